@@ -1,0 +1,16 @@
+// Pictures, sounds and help pages made by our own generator and embedded in the program.
+#pragma once
+
+#include <cstddef>
+
+struct EmbeddedResource {
+    const char* type;  // "BITMAP" (PNG image), "ICON" (PNG image), "SOUND" (RIFF WAVE), "HELP" (HTML)
+    const char* name;  // as the program asks for it; looked up case-insensitively
+    const unsigned char* data;
+    size_t size;
+};
+
+// Null when the program holds no such resource.
+const EmbeddedResource* findEmbeddedResource(const char* type, const char* name);
+// Every embedded resource, for tests and tools.
+const EmbeddedResource* embeddedResources(size_t* count);

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds Quorvane Dice and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target quorvane
+exec ./build/shell/quorvane "$@"
