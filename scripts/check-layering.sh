@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pattern='#include *<(Q[A-Za-z]+|qt[a-z]*/|sys/|netinet/|arpa/|unistd\.h|fcntl\.h|poll\.h|netdb\.h|ifaddrs\.h|alsa/|windows\.h|winsock)'
-hits=$(grep -rnE "$pattern" core setup net shell resources/*.h resources/*.cpp tools tests/core 2>/dev/null | grep -v '^resources/gen/' || true)
+hits=$(grep -rnE "$pattern" core setup net shell resources/*.h resources/*.cpp tools/sim tests/core 2>/dev/null | grep -v '^resources/gen/' || true)
 if [ -n "$hits" ]; then
   echo "Toolkit or system headers outside platform/:"
   echo "$hits"

@@ -1,0 +1,25 @@
+// The seven award records, their defaults and the check entries kept for each holder.
+#pragma once
+
+#include <cstdint>
+
+constexpr int AWARD_COUNT = 7;
+
+struct AwardRecord {
+    char title[25];
+    char holder[23];
+    int32_t value;
+    int32_t flashCountdown;  // 10 when just set; the row is highlighted while 1..9
+};
+
+extern AwardRecord awards[AWARD_COUNT];
+extern const int32_t awardDefaults[AWARD_COUNT];
+extern const char* const awardLabels[AWARD_COUNT];  // "The Highest Total Score:" ...
+constexpr const char* defaultAwardHolder = "Orvo Lenk";
+
+// holder and value, flash 10; then gameHooks.saveAwards, writeAwardCheck, fillAwardsWindow.
+void setAward(int index, const char* holder, int32_t value);
+// setAward(i, "Orvo Lenk", awardDefaults[i]) for every record; no sound.
+void resetAwards();
+// The text stored in a holder's check entry for a record (bounded by size, always terminated).
+void awardCheckText(int index, const char* holder, char* out, int size);

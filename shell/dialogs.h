@@ -1,0 +1,28 @@
+// The game's windows besides the board: NextPlayer and results dialogs, the Awards window, the
+// score board and the chat window; and the dialogs of the Game menu.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// NextPlayer dialog (modal, from the four status texts) and the end of a game.
+void showNextPlayerDialog();
+void HandleGameOver();  // WM_GAMEOVER: winner, results dialog, end of the program unless Play Again
+intptr_t NextPlayerDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
+intptr_t GameResultsDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
+
+// Awards window
+plat::WindowHandle CreateAwardsWindow();  // hidden, owned by the main window
+void fillAwardsWindow();
+intptr_t AwardsDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
+
+// Score board
+plat::WindowHandle CreateScoreBoardWindow();  // hidden
+void UpdateScoreBoard();
+int IsLeaderControl(plat::WindowHandle control);
+intptr_t ScoreBoardDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
+
+// Chat window (hidden until a network game begins)
+plat::WindowHandle CreateChatWindow();
+intptr_t ChatDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
