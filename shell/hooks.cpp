@@ -1,0 +1,47 @@
+// Connects the game core to the shell: the hook table through which the core draws, plays
+// sounds, opens the NextPlayer dialog, ends the game and stores awards.
+#include "core/hooks.h"
+
+#include "setup/awardstore.h"
+#include "shell/app.h"
+#include "shell/board.h"
+#include "shell/dialogs.h"
+#include "shell/shell.h"
+#include "shell/sound.h"
+
+void SetPlayButtons(int enabled) {
+    if (rollButton) plat::enableWindow(rollButton, enabled != 0);
+    if (stayButton) plat::enableWindow(stayButton, enabled != 0);
+    if (enabled && rollButton) plat::setFocus(rollButton);
+}
+
+static void gameOverMessage() {
+    if (mainWindow) plat::sendMessage(mainWindow, WM_GAMEOVER);
+}
+
+// Network play is not built yet: there is nobody to send the board to.
+static int sendBoardMailStub(int, int) { return 0; }
+
+void InstallShellHooks() {
+    GameHooks h{};
+    h.drawRollArea = DrawRollArea;
+    h.drawHoldArea = DrawHoldArea;
+    h.drawSetAsideArea = DrawSetAsideArea;
+    h.drawDiceAreas = DrawDiceAreas;
+    h.drawNamePlate = DrawNamePlate;
+    h.drawStatusLine = DrawStatusLine;
+    h.drawScoreNumber = DrawScoreNumber;
+    h.drawScoreNumbers = DrawScoreNumbers;
+    h.drawBoard = DrawBoard;
+    h.loadDieFaces = LoadDieFaces;
+    h.setPlayButtons = SetPlayButtons;
+    h.updateScoreBoard = UpdateScoreBoard;
+    h.playSound = PlayGameSound;
+    h.showNextPlayer = showNextPlayerDialog;
+    h.gameOver = gameOverMessage;
+    h.saveAwards = saveAwards;
+    h.writeAwardCheck = writeAwardCheck;
+    h.fillAwardsWindow = fillAwardsWindow;
+    h.sendBoardMail = sendBoardMailStub;
+    installHooks(h);
+}

@@ -1,0 +1,92 @@
+// Quorvane Dice: the program's entry point. Start-up in its fixed order, then the message loop
+// until the main window is destroyed.
+#include <cstdio>
+
+#include "core/awards.h"
+#include "core/text.h"
+#include "net/netsocket.h"
+#include "resources/resources.h"
+#include "setup/awardstore.h"
+#include "setup/dialogs.h"
+#include "setup/settings.h"
+#include "shell/app.h"
+#include "shell/banner/banner.h"
+#include "shell/board.h"
+#include "shell/dialogs.h"
+#include "shell/shell.h"
+
+static void deleteSocket() {
+    delete netSocket;
+    netSocket = nullptr;
+}
+
+static int WinMain() {
+    InstallShellHooks();
+    if (!RegisterMainClass()) return 0;
+    if (!CreateMainWindow()) return 0;
+    if (!LoadGameResources()) return 0;
+
+    // The banner has to be on screen in full before the pause, which handles no messages.
+    ShowAboutBox(0);
+    plat::processPendingMessages(0);
+    if (bannerWindow) plat::repaintWindow(bannerWindow);
+    plat::processPendingMessages(0);
+    if (!envFlag("QUORVANE_NO_BANNER_PAUSE")) plat::sleepMs(3000);
+    CloseBanner();
+
+    plat::showWindow(mainWindow, plat::SHOW_DEFAULT);
+    plat::repaintWindow(mainWindow);
+    plat::showWindow(rollButton, plat::SHOW_DEFAULT);
+    plat::showWindow(stayButton, plat::SHOW_DEFAULT);
+    if (envFlag("QUORVANE_EXIT_AFTER_PAINT")) {
+        // Benchmarks time the start-up up to here.
+        plat::processPendingMessages(0);
+        std::printf("QUORVANE_PAINTED\n");
+        std::fflush(stdout);
+        plat::destroyWindow(mainWindow);
+        deleteSocket();
+        return 0;
+    }
+
+    chatWindow = CreateChatWindow();
+    if (!chatWindow) ShowError("Error", "Fail to create chat dialog");
+
+    loadAwards();
+    char build[16];
+    ReadSetting(MainKey, Build, build, sizeof build, "0");
+    if (settingDecimal(build) == 0)
+        for (int i = 0; i < AWARD_COUNT; ++i) writeAwardCheck(i, awards[i].holder);
+    WriteSetting(MainKey, Build, "1027");
+
+    awardsWindow = CreateAwardsWindow();
+    if (!awardsWindow) ShowError("Error", "Fail to create awards dialog");
+
+    scoreBoardWindow = CreateScoreBoardWindow();
+    UpdateScoreBoard();
+
+    if (firstTime == 1) {
+        WriteSetting(MainKey, FirstTime, "0");
+        plat::showHelp(mainWindow, 31);
+    }
+
+    const intptr_t result = RunNewGameDialog();
+    if (result == -1) {
+        char text[64];
+        formatText(text, sizeof text, "Failed to create New Game dialog (%d)", static_cast<int>(result));
+        plat::messageBox(plat::focusWindow(), text, "NewGame Dialog", plat::MB_OK);
+    }
+
+    if (mainWindow && !plat::installAccelerators(mainWindow, findAccelerators(108))) plat::beep();
+    if (mainWindow) plat::setFocus(mainWindow);
+    const int code = plat::runMessageLoop();
+    deleteSocket();
+    return code;
+}
+
+int main(int argc, char** argv) {
+    if (!plat::init(argc, argv)) {
+        std::fprintf(stderr, "Quorvane Dice: cannot open a display (is DISPLAY set?)\n");
+        return 1;
+    }
+    return WinMain();
+}

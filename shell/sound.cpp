@@ -1,0 +1,105 @@
+// The game's sounds: found once among the embedded resources, then played by event code when
+// the sound switch and the level of the current seat's kind allow it.
+#include "shell/sound.h"
+
+
+#include "core/game.h"
+#include "resources/embedded.h"
+#include "setup/settings.h"
+#include "shell/app.h"
+#include "shell/shell.h"
+
+int32_t soundsOn = 1;
+int32_t soundLevelLocal = 0;
+int32_t soundLevelComputer = 0;
+int32_t soundLevelNetwork = 0;
+
+void (*playWaveFn)(const unsigned char*, size_t) = plat::playWave;
+
+namespace {
+
+constexpr int SOUND_COUNT = 12;
+// The order the sounds are looked up in at start-up.
+constexpr int loadOrder[SOUND_COUNT] = {501, 502, 503, 507, 504, 505, 506, 508, 509, 510, 512, 513};
+
+struct LoadedSound {
+    const unsigned char* data;
+    size_t size;
+};
+LoadedSound soundResources[SOUND_COUNT] = {};
+
+const LoadedSound* loadedSound(int resourceId) {
+    for (int i = 0; i < SOUND_COUNT; ++i)
+        if (loadOrder[i] == resourceId) return soundResources[i].data ? &soundResources[i] : nullptr;
+    return nullptr;
+}
+
+}  // namespace
+
+void LoadGameSounds() {
+    for (int i = 0; i < SOUND_COUNT; ++i) {
+        char name[8];
+        name[0] = static_cast<char>('0' + loadOrder[i] / 100);
+        name[1] = static_cast<char>('0' + loadOrder[i] / 10 % 10);
+        name[2] = static_cast<char>('0' + loadOrder[i] % 10);
+        name[3] = '\0';
+        const EmbeddedResource* r = findEmbeddedResource("SOUND", name);
+        soundResources[i] = r ? LoadedSound{r->data, r->size} : LoadedSound{nullptr, 0};
+    }
+}
+
+void FreeGameSounds() {
+    for (auto& s : soundResources) s = LoadedSound{nullptr, 0};
+}
+
+static int32_t readSwitch(SettingValue value, const char* defaultText) {
+    char text[16];
+    ReadSetting(MainKey, value, text, sizeof text, defaultText);
+    return settingIsOn(text);
+}
+
+void ReadSoundSettings() {
+    soundLevelLocal = readSwitch(SoundsLocal, "0");
+    soundLevelComputer = readSwitch(SoundsComputer, "0");
+    soundLevelNetwork = readSwitch(SoundsNetwork, "0");
+    soundsOn = readSwitch(SoundsOn, "1");
+}
+
+int soundResourceFor(int code) {
+    switch (code) {
+        case 0: return 501;
+        case 1: return 504;
+        case 2: return 503;
+        case 3: return 502;
+        case 4: return 506;
+        case 5: return 505;
+        case 6: return 507;
+        case 7: return 508;
+        case 8: return 509;
+        case 9: return 512;
+        case 11: return 510;
+        case 12: return 513;
+        default: return 0;
+    }
+}
+
+void PlayGameSound(int code) {
+    if (mainWindow && plat::isMinimized(mainWindow)) return;
+    if (!soundsOn) return;
+    int32_t level = 1;
+    // Between turns the seat index can stand one past the table; that counts as "no kind".
+    if (currentSeat >= 0 && currentSeat < MAX_SEATS) {
+        switch (players[currentSeat].kind) {
+            case Local: level = soundLevelLocal; break;
+            case Computer: level = soundLevelComputer; break;
+            case Remote: level = soundLevelNetwork; break;
+            default: break;
+        }
+    }
+    if ((code == 0 || code == 7) && level == 0) return;
+    const int id = soundResourceFor(code);
+    if (!id) return;
+    const LoadedSound* s = loadedSound(id);
+    if (!s) return;
+    playWaveFn(s->data, s->size);
+}

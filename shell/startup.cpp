@@ -1,0 +1,78 @@
+// The program's start-up steps before the message loop: the socket and machine identity, the
+// main window with its buttons and timer, and every picture, sound and start-up setting.
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/game.h"
+#include "core/layout.h"
+#include "core/random.h"
+#include "net/identity.h"
+#include "net/netsocket.h"
+#include "resources/resources.h"
+#include "setup/settings.h"
+#include "shell/app.h"
+#include "shell/board.h"
+#include "shell/shell.h"
+#include "shell/sound.h"
+
+int envFlag(const char* name) {
+    const char* v = std::getenv(name);
+    return (v && std::strcmp(v, "1") == 0) ? 1 : 0;
+}
+
+int RegisterMainClass() {
+    // The window class (name, icon, menu, green background) travels with the main window itself.
+    netSocket = new (std::nothrow) NetSocket(MAIL_PORT);
+    networkAvailable = GetMyMachineInfo() == 1 ? 1 : 0;
+    if (!networkAvailable) plat::messageBox(plat::focusWindow(), "GetMyMachineInfo Failed", "ERROR", plat::MB_OK);
+    return 1;
+}
+
+int CreateMainWindow() {
+    int16_t x = 0, y = 0, w = 0, h = 0;
+    ComputeBoardLayout(plat::systemMetric(plat::SM_CYCAPTION), plat::systemMetric(plat::SM_CYMENU),
+                       plat::systemMetric(plat::SM_CXSCREEN), plat::systemMetric(plat::SM_CYSCREEN), &x, &y, &w, &h);
+    plat::MainWindowSpec spec{};
+    spec.className = "Quorvan";
+    spec.caption = "Quorvane Dice";
+    spec.x = x - 110;  // leaves room for the score board at the right
+    spec.y = y;
+    spec.width = w;
+    spec.height = h;
+    spec.background = plat::rgb(0, 128, 0);
+    spec.menu = findMenu("Quorvan");
+    spec.iconName = "Quorvan";
+    spec.proc = MainWndProc;
+    mainWindow = plat::createMainWindow(spec);
+    if (!mainWindow) return 0;
+    rollButton = plat::createButton(mainWindow, "Roll", 300, 20, 156, 100, 25, false);
+    stayButton = plat::createButton(mainWindow, "Stay", 301, 292, 156, 100, 25, false);
+    if (!rollButton || !stayButton) return 0;
+    if (!plat::setTimer(mainWindow, 1, 125)) {
+        plat::messageBox(plat::focusWindow(), "SetTimer for computer players failed", "ERROR!", plat::MB_OK);
+        return 0;
+    }
+    return 1;
+}
+
+int LoadGameResources() {
+    if (!LoadBoardBitmaps()) return 0;
+
+    char text[80];
+    ReadSetting(MainKey, FirstTime, text, sizeof text, "1");
+    const int order = std::strcmp(text, "0");
+    firstTime = order < 0 ? -1 : (order > 0 ? 1 : 0);
+
+    LoadGameSounds();
+    ReadSoundSettings();
+    ReadSetting(MainKey, Player, players[0].name, NAME_SIZE, "Player1");
+
+    // Seeded once from the system's entropy: every run gets its own dice. Tests fix the seed.
+    const char* seed = std::getenv("QUORVANE_SEED");
+    if (seed && *seed)
+        seedRandom(static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)));
+    else
+        seedRandomFromEntropy();
+    return 1;
+}
