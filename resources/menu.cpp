@@ -1,7 +1,7 @@
 // The main window's menu bar and its keyboard accelerators, as data shared by every backend.
-#include "resources/resources.h"
-
 #include <cctype>
+
+#include "resources/resources.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ using plat::MenuTemplate;
 constexpr MenuItem SEPARATOR = {nullptr, 0, nullptr, 0};
 
 const MenuItem gameItems[] = {
-    {"&New...", 11, nullptr, 0},  SEPARATOR, {"So&und...", 12, nullptr, 0},
-    {"&Dice", 8, nullptr, 0},     SEPARATOR, {"E&xit", 14, nullptr, 0},
+    {"&New...", 11, nullptr, 0}, SEPARATOR, {"So&und...", 12, nullptr, 0},
+    {"&Dice", 8, nullptr, 0},    SEPARATOR, {"E&xit", 14, nullptr, 0},
 };
 const MenuItem scoreItems[] = {
     {"&Toggle View", 13, nullptr, 0},
@@ -25,12 +25,9 @@ const MenuItem awardsItems[] = {
 };
 // The topic commands double as the help contexts of their pages.
 const MenuItem helpItems[] = {
-    {"&Contents...", 21, nullptr, 0},
-    {"&For the New Player", 31, nullptr, 0},
-    {"&How to Play...", 22, nullptr, 0},
-    {"&Scoring...", 28, nullptr, 0},
-    {"&Thanks...", 26, nullptr, 0},
-    SEPARATOR,
+    {"&Contents...", 21, nullptr, 0},       {"&For the New Player", 31, nullptr, 0},
+    {"&How to Play...", 22, nullptr, 0},    {"&Scoring...", 28, nullptr, 0},
+    {"&Thanks...", 26, nullptr, 0},         SEPARATOR,
     {"&About Quorvane...", 23, nullptr, 0},
 };
 
@@ -51,10 +48,22 @@ const MenuTemplate mainMenu = {"Quorvan", menuBar, countOf(menuBar)};
 // Character keys, case-sensitive, so both cases are listed. Alt+"?" is the same key as Alt+"/"
 // with Shift held; both open the About box.
 const AcceleratorEntry gameKeys[] = {
-    {'R', 0, 300}, {'r', 0, 300}, {'S', 0, 301}, {'s', 0, 301},
-    {'1', 0, 302}, {'2', 0, 303}, {'3', 0, 304}, {'4', 0, 305},
-    {'5', 0, 306}, {'6', 0, 307}, {'N', 0, 308}, {'n', 0, 308},
-    {'A', 0, 309}, {'a', 0, 309}, {'/', plat::ACCEL_ALT, 23}, {'?', plat::ACCEL_ALT, 23},
+    {'R', 0, 300},
+    {'r', 0, 300},
+    {'S', 0, 301},
+    {'s', 0, 301},
+    {'1', 0, 302},
+    {'2', 0, 303},
+    {'3', 0, 304},
+    {'4', 0, 305},
+    {'5', 0, 306},
+    {'6', 0, 307},
+    {'N', 0, 308},
+    {'n', 0, 308},
+    {'A', 0, 309},
+    {'a', 0, 309},
+    {'/', plat::ACCEL_ALT, 23},
+    {'?', plat::ACCEL_ALT, 23},
 };
 
 const AcceleratorTable gameAccelerators = {108, gameKeys, countOf(gameKeys)};

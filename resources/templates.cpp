@@ -1,8 +1,8 @@
 // The program's dialog templates as data: controls in tab order, geometry in dialog units.
 // Every backend builds its dialogs from these tables; findDialogTemplate looks them up by name.
-#include "resources/resources.h"
-
 #include <cctype>
+
+#include "resources/resources.h"
 
 namespace {
 
@@ -30,27 +30,43 @@ constexpr uint32_t MODAL_DIALOG = DS_POPUP | DS_CAPTION | DS_SYSMENU | DS_MODALF
 // New Game. Each seat row is 16 units below the one above; the name boxes do not scroll, so a
 // name cannot grow wider than its box.
 
-constexpr int seatY(int r) { return 41 + 16 * r; }
-
-#define SEAT_ROW(r, label)                                                                \
-    {100 + (r), STATIC, label, 1, 42 + 16 * (r), 45, 11, ALIGN_RIGHT},                    \
-        {110 + (r), EDIT, "", 47, seatY(r), 53, 12, BORDER | TABSTOP},                    \
-        {120 + (r), RADIO, "None", 125, seatY(r), 29, 11, GROUP},                         \
-        {130 + (r), RADIO, "Computer", 158, seatY(r), 43, 11, 0},                         \
-        {140 + (r), RADIO, "Local", 205, seatY(r), 28, 11, 0},                            \
-        {150 + (r), RADIO, "Remote", 238, seatY(r), 35, 11, 0}
-
-// The pictures start as the white small die; the dialog shows each row's own style at opening.
-#define SEAT_DIE(r, x) \
-    {1152 + (r), PICTURE, "WHITE_DIE_SM", x, seatY(r), 13, 13, BORDER | SUNKEN | NOTIFY}
-
 const ControlTemplate newGameControls[] = {
-    SEAT_ROW(0, "Player One:"),
-    SEAT_ROW(1, "Player Two:"),
-    SEAT_ROW(2, "Player Three:"),
-    SEAT_ROW(3, "Player Four:"),
-    SEAT_ROW(4, "Player Five:"),
-    SEAT_ROW(5, "Player Six:"),
+    {100, STATIC, "Player One:", 1, 42, 45, 11, ALIGN_RIGHT},
+    {110, EDIT, "", 47, 41, 53, 12, BORDER | TABSTOP},
+    {120, RADIO, "None", 125, 41, 29, 11, GROUP},
+    {130, RADIO, "Computer", 158, 41, 43, 11, 0},
+    {140, RADIO, "Local", 205, 41, 28, 11, 0},
+    {150, RADIO, "Remote", 238, 41, 35, 11, 0},
+    {101, STATIC, "Player Two:", 1, 58, 45, 11, ALIGN_RIGHT},
+    {111, EDIT, "", 47, 57, 53, 12, BORDER | TABSTOP},
+    {121, RADIO, "None", 125, 57, 29, 11, GROUP},
+    {131, RADIO, "Computer", 158, 57, 43, 11, 0},
+    {141, RADIO, "Local", 205, 57, 28, 11, 0},
+    {151, RADIO, "Remote", 238, 57, 35, 11, 0},
+    {102, STATIC, "Player Three:", 1, 74, 45, 11, ALIGN_RIGHT},
+    {112, EDIT, "", 47, 73, 53, 12, BORDER | TABSTOP},
+    {122, RADIO, "None", 125, 73, 29, 11, GROUP},
+    {132, RADIO, "Computer", 158, 73, 43, 11, 0},
+    {142, RADIO, "Local", 205, 73, 28, 11, 0},
+    {152, RADIO, "Remote", 238, 73, 35, 11, 0},
+    {103, STATIC, "Player Four:", 1, 90, 45, 11, ALIGN_RIGHT},
+    {113, EDIT, "", 47, 89, 53, 12, BORDER | TABSTOP},
+    {123, RADIO, "None", 125, 89, 29, 11, GROUP},
+    {133, RADIO, "Computer", 158, 89, 43, 11, 0},
+    {143, RADIO, "Local", 205, 89, 28, 11, 0},
+    {153, RADIO, "Remote", 238, 89, 35, 11, 0},
+    {104, STATIC, "Player Five:", 1, 106, 45, 11, ALIGN_RIGHT},
+    {114, EDIT, "", 47, 105, 53, 12, BORDER | TABSTOP},
+    {124, RADIO, "None", 125, 105, 29, 11, GROUP},
+    {134, RADIO, "Computer", 158, 105, 43, 11, 0},
+    {144, RADIO, "Local", 205, 105, 28, 11, 0},
+    {154, RADIO, "Remote", 238, 105, 35, 11, 0},
+    {105, STATIC, "Player Six:", 1, 122, 45, 11, ALIGN_RIGHT},
+    {115, EDIT, "", 47, 121, 53, 12, BORDER | TABSTOP},
+    {125, RADIO, "None", 125, 121, 29, 11, GROUP},
+    {135, RADIO, "Computer", 158, 121, 43, 11, 0},
+    {145, RADIO, "Local", 205, 121, 28, 11, 0},
+    {155, RADIO, "Remote", 238, 121, 35, 11, 0},
     {1, BUTTON, "&Start", 180, 142, 32, 15, DEFAULT_BUTTON | TABSTOP},
     {2, BUTTON, "&Cancel", 217, 142, 32, 15, TABSTOP},
     {160, RADIO, "Play a Local Game or Host a Network Game on  IP:", 2, 6, 173, 12,
@@ -64,16 +80,14 @@ const ControlTemplate newGameControls[] = {
     {1010, RADIO, "&10,000 pts", 57, 148, 46, 10, 0},
     {1011, RADIO, "&5,000 pts", 103, 148, 46, 10, 0},
     {1015, STATIC, "###.###.###.###", 177, 8, 55, 8, ALIGN_LEFT},
-    SEAT_DIE(0, 106),
-    SEAT_DIE(1, 106),
-    SEAT_DIE(2, 106),
-    SEAT_DIE(3, 106),
-    SEAT_DIE(4, 106),
-    SEAT_DIE(5, 120),
+    // The pictures start as the white small die; the dialog shows each row's own style.
+    {1152, PICTURE, "WHITE_DIE_SM", 106, 41, 13, 13, BORDER | SUNKEN | NOTIFY},
+    {1153, PICTURE, "WHITE_DIE_SM", 106, 57, 13, 13, BORDER | SUNKEN | NOTIFY},
+    {1154, PICTURE, "WHITE_DIE_SM", 106, 73, 13, 13, BORDER | SUNKEN | NOTIFY},
+    {1155, PICTURE, "WHITE_DIE_SM", 106, 89, 13, 13, BORDER | SUNKEN | NOTIFY},
+    {1156, PICTURE, "WHITE_DIE_SM", 106, 105, 13, 13, BORDER | SUNKEN | NOTIFY},
+    {1157, PICTURE, "WHITE_DIE_SM", 120, 121, 13, 13, BORDER | SUNKEN | NOTIFY},
 };
-
-#undef SEAT_ROW
-#undef SEAT_DIE
 
 // ---------------------------------------------------------------------------------------------
 // Sounds: three level lists and the master switch. There is no Cancel button; Esc cancels.
@@ -118,29 +132,23 @@ const ControlTemplate selectDiceControls[] = {
 // ---------------------------------------------------------------------------------------------
 // Score board: two header lines, a rule, then the seats' names and scores.
 
-#define SCORE_NAME(i) {170 + (i), STATIC, "", 2, 25 + 11 * (i), 54, 12, ALIGN_RIGHT}
-#define SCORE_VALUE(i) {180 + (i), STATIC, "", 58, 25 + 11 * (i), 33, 12, ALIGN_LEFT}
-
 const ControlTemplate gameScoreControls[] = {
     {1012, STATIC, "XX,XXX Point Game", 8, 1, 81, 8, ALIGN_CENTER},
     {1013, STATIC, "Three 2's = XXX points", 10, 11, 76, 9, ALIGN_CENTER},
     {-1, FRAME, "", 3, 21, 91, 1, 0},
-    SCORE_NAME(0),
-    SCORE_NAME(1),
-    SCORE_NAME(2),
-    SCORE_NAME(3),
-    SCORE_NAME(4),
-    SCORE_NAME(5),
-    SCORE_VALUE(0),
-    SCORE_VALUE(1),
-    SCORE_VALUE(2),
-    SCORE_VALUE(3),
-    SCORE_VALUE(4),
-    SCORE_VALUE(5),
+    {170, STATIC, "", 2, 25, 54, 12, ALIGN_RIGHT},
+    {171, STATIC, "", 2, 36, 54, 12, ALIGN_RIGHT},
+    {172, STATIC, "", 2, 47, 54, 12, ALIGN_RIGHT},
+    {173, STATIC, "", 2, 58, 54, 12, ALIGN_RIGHT},
+    {174, STATIC, "", 2, 69, 54, 12, ALIGN_RIGHT},
+    {175, STATIC, "", 2, 80, 54, 12, ALIGN_RIGHT},
+    {180, STATIC, "", 58, 25, 33, 12, ALIGN_LEFT},
+    {181, STATIC, "", 58, 36, 33, 12, ALIGN_LEFT},
+    {182, STATIC, "", 58, 47, 33, 12, ALIGN_LEFT},
+    {183, STATIC, "", 58, 58, 33, 12, ALIGN_LEFT},
+    {184, STATIC, "", 58, 69, 33, 12, ALIGN_LEFT},
+    {185, STATIC, "", 58, 80, 33, 12, ALIGN_LEFT},
 };
-
-#undef SCORE_NAME
-#undef SCORE_VALUE
 
 // ---------------------------------------------------------------------------------------------
 // Chat: the lines in arrival order, the line being typed and Send (also Enter).
@@ -165,52 +173,60 @@ const ControlTemplate nextPlayerControls[] = {
 // at. The narrow Awards button stands to the left of the rows and stays disabled until the
 // dialog has decided the margin award.
 
-constexpr int resultY(int i) { return 20 + 12 * i; }
-
-#define RESULT_ROW(i)                                                         \
-    {170 + (i), STATIC, "", 26, resultY(i), 80, 10, ALIGN_LEFT},              \
-        {180 + (i), STATIC, "", 110, resultY(i), 40, 10, ALIGN_RIGHT},        \
-        {190 + (i), STATIC, "", 156, resultY(i), 52, 10, ALIGN_RIGHT}
-
 const ControlTemplate gameResultsControls[] = {
     {-1, STATIC, "Player", 26, 6, 80, 9, ALIGN_LEFT},
     {-1, STATIC, "Score", 110, 6, 40, 9, ALIGN_RIGHT},
     {-1, STATIC, "Busted at", 156, 6, 52, 9, ALIGN_RIGHT},
-    RESULT_ROW(0),
-    RESULT_ROW(1),
-    RESULT_ROW(2),
-    RESULT_ROW(3),
-    RESULT_ROW(4),
-    RESULT_ROW(5),
-    {1040, BUTTON, "&Awards", 6, resultY(0), 14, 70, VERTICAL_TEXT | DISABLED | TABSTOP},
+    {170, STATIC, "", 26, 20, 80, 10, ALIGN_LEFT},
+    {180, STATIC, "", 110, 20, 40, 10, ALIGN_RIGHT},
+    {190, STATIC, "", 156, 20, 52, 10, ALIGN_RIGHT},
+    {171, STATIC, "", 26, 32, 80, 10, ALIGN_LEFT},
+    {181, STATIC, "", 110, 32, 40, 10, ALIGN_RIGHT},
+    {191, STATIC, "", 156, 32, 52, 10, ALIGN_RIGHT},
+    {172, STATIC, "", 26, 44, 80, 10, ALIGN_LEFT},
+    {182, STATIC, "", 110, 44, 40, 10, ALIGN_RIGHT},
+    {192, STATIC, "", 156, 44, 52, 10, ALIGN_RIGHT},
+    {173, STATIC, "", 26, 56, 80, 10, ALIGN_LEFT},
+    {183, STATIC, "", 110, 56, 40, 10, ALIGN_RIGHT},
+    {193, STATIC, "", 156, 56, 52, 10, ALIGN_RIGHT},
+    {174, STATIC, "", 26, 68, 80, 10, ALIGN_LEFT},
+    {184, STATIC, "", 110, 68, 40, 10, ALIGN_RIGHT},
+    {194, STATIC, "", 156, 68, 52, 10, ALIGN_RIGHT},
+    {175, STATIC, "", 26, 80, 80, 10, ALIGN_LEFT},
+    {185, STATIC, "", 110, 80, 40, 10, ALIGN_RIGHT},
+    {195, STATIC, "", 156, 80, 52, 10, ALIGN_RIGHT},
+    {1040, BUTTON, "&Awards", 6, 20, 14, 70, VERTICAL_TEXT | DISABLED | TABSTOP},
     {2026, BUTTON, "&Play Again", 43, 98, 60, 14, TABSTOP},
     {2025, BUTTON, "&Done For Now", 111, 98, 60, 14, DEFAULT_BUTTON | TABSTOP},
 };
-
-#undef RESULT_ROW
 
 // ---------------------------------------------------------------------------------------------
 // Awards: per record a label above the holder's box and the value's box. The boxes are made
 // editable for a few seconds to flash a new record, so they are edit boxes, read-only at rest.
 
-constexpr int awardY(int i) { return 4 + 23 * i; }
-
-#define AWARD_ROW(i, label)                                                                \
-    {-1, STATIC, label, 4, awardY(i), 142, 8, ALIGN_LEFT},                                 \
-        {1021 + (i), EDIT, "", 4, awardY(i) + 9, 96, 12, BORDER | READONLY | ALIGN_CENTER}, \
-        {1030 + (i), EDIT, "", 104, awardY(i) + 9, 42, 12, BORDER | READONLY | ALIGN_CENTER}
-
 const ControlTemplate awardsControls[] = {
-    AWARD_ROW(0, "The Highest Total Score:"),
-    AWARD_ROW(1, "The Highest Single Turn Score:"),
-    AWARD_ROW(2, "The Most Rolls in One Turn:"),
-    AWARD_ROW(3, "The Biggest Come From Behind:"),
-    AWARD_ROW(4, "The Highest Breakout Turn Score:"),
-    AWARD_ROW(5, "The Biggest Margin of Victory:"),
-    AWARD_ROW(6, "The Most Points Lost in a Bust:"),
+    {-1, STATIC, "The Highest Total Score:", 4, 4, 142, 8, ALIGN_LEFT},
+    {1021, EDIT, "", 4, 13, 96, 12, BORDER | READONLY | ALIGN_CENTER},
+    {1030, EDIT, "", 104, 13, 42, 12, BORDER | READONLY | ALIGN_CENTER},
+    {-1, STATIC, "The Highest Single Turn Score:", 4, 27, 142, 8, ALIGN_LEFT},
+    {1022, EDIT, "", 4, 36, 96, 12, BORDER | READONLY | ALIGN_CENTER},
+    {1031, EDIT, "", 104, 36, 42, 12, BORDER | READONLY | ALIGN_CENTER},
+    {-1, STATIC, "The Most Rolls in One Turn:", 4, 50, 142, 8, ALIGN_LEFT},
+    {1023, EDIT, "", 4, 59, 96, 12, BORDER | READONLY | ALIGN_CENTER},
+    {1032, EDIT, "", 104, 59, 42, 12, BORDER | READONLY | ALIGN_CENTER},
+    {-1, STATIC, "The Biggest Come From Behind:", 4, 73, 142, 8, ALIGN_LEFT},
+    {1024, EDIT, "", 4, 82, 96, 12, BORDER | READONLY | ALIGN_CENTER},
+    {1033, EDIT, "", 104, 82, 42, 12, BORDER | READONLY | ALIGN_CENTER},
+    {-1, STATIC, "The Highest Breakout Turn Score:", 4, 96, 142, 8, ALIGN_LEFT},
+    {1025, EDIT, "", 4, 105, 96, 12, BORDER | READONLY | ALIGN_CENTER},
+    {1034, EDIT, "", 104, 105, 42, 12, BORDER | READONLY | ALIGN_CENTER},
+    {-1, STATIC, "The Biggest Margin of Victory:", 4, 119, 142, 8, ALIGN_LEFT},
+    {1026, EDIT, "", 4, 128, 96, 12, BORDER | READONLY | ALIGN_CENTER},
+    {1035, EDIT, "", 104, 128, 42, 12, BORDER | READONLY | ALIGN_CENTER},
+    {-1, STATIC, "The Most Points Lost in a Bust:", 4, 142, 142, 8, ALIGN_LEFT},
+    {1027, EDIT, "", 4, 151, 96, 12, BORDER | READONLY | ALIGN_CENTER},
+    {1036, EDIT, "", 104, 151, 42, 12, BORDER | READONLY | ALIGN_CENTER},
 };
-
-#undef AWARD_ROW
 
 template <size_t N>
 constexpr int countOf(const ControlTemplate (&)[N]) {
