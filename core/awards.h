@@ -23,3 +23,11 @@ void setAward(int index, const char* holder, int32_t value);
 void resetAwards();
 // The text stored in a holder's check entry for a record (bounded by size, always terminated).
 void awardCheckText(int index, const char* holder, char* out, int size);
+
+// The seven titles ("High Score" ...), which also name the check entries.
+extern const char* const awardTitles[AWARD_COUNT];
+// The table back to its program-start contents (defaults, no flashing) with no hook called.
+void initAwardRecords();
+// Sets award index for the current player when value beats the record (equal does not count).
+// Returns 1 when the record was taken.
+int testAward(int index, int32_t value);

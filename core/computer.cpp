@@ -1,0 +1,303 @@
+// The computer player: it plays the board like a human, one queued click, roll or stay per timer
+// tick, choosing its dice with the game's own scoring rules.
+#include "core/computer.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "core/engine.h"
+#include "core/hooks.h"
+#include "core/layout.h"
+#include "core/random.h"
+#include "core/scoring.h"
+#include "core/text.h"
+
+int32_t computerActions[COMPUTER_QUEUE_SIZE] = {
+    9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+int32_t computerActionCount = 0;
+int32_t offerSpecialName = 1;
+
+const char computerNames[COMPUTER_NAME_COUNT][NAME_SIZE] = {
+    "R2D2",       "C3P0",     "Joshua",   "Data",         "M5",         "HAL",    "Nomad",
+    "Vaal",       "Robie",    "Computer", "WOPR",         "MCP",        "Max Headroom",
+    "Dot Matrix", "Kryten",   "K.I.T.T.", "A.D.A.M",      "Colossus",   "Orvo Lenk"};
+
+namespace {
+constexpr int specialNameIndex = 18;
+
+void shiftQueue() {
+    // The count was already lowered by the tick that took entry 0.
+    int n = computerActionCount;
+    if (n < 0) n = 0;
+    if (n > COMPUTER_QUEUE_SIZE - 1) n = COMPUTER_QUEUE_SIZE - 1;
+    for (int i = 0; i < n; ++i) computerActions[i] = computerActions[i + 1];
+    computerActions[n] = CA_EMPTY;
+}
+
+void append(int32_t action) {
+    if (computerActionCount < 0) computerActionCount = 0;
+    if (computerActionCount >= COMPUTER_QUEUE_SIZE) return;
+    computerActions[computerActionCount++] = action;
+}
+
+void clickRollSlot(int slot) {
+    const BoardRect& r = rollAreaSlots[slot];
+    selectDieAt(static_cast<int16_t>(r.left + 10), static_cast<int16_t>(r.top + 10));
+}
+
+bool equalsIgnoringCase(const char* a, const char* b, size_t limit) {
+    for (size_t i = 0; i < limit; ++i) {
+        unsigned char ca = static_cast<unsigned char>(a[i]);
+        unsigned char cb = static_cast<unsigned char>(b[i]);
+        if (std::tolower(ca) != std::tolower(cb)) return false;
+        if (ca == 0) return true;
+    }
+    return true;
+}
+
+bool nameContains(const char* name, const char* part) {
+    char bounded[NAME_SIZE];
+    copyText(bounded, sizeof bounded, name);
+    return std::strstr(bounded, part) != nullptr;
+}
+
+bool nameTaken(const char* candidate) {
+    for (const PlayerEntry& p : players) {
+        if (equalsIgnoringCase(candidate, p.name, NAME_SIZE)) return true;
+    }
+    return false;
+}
+
+// What a stay would add, the dice left after the hold, and how far the leader is ahead.
+bool decideToRoll(const ComputerHold& hold, int count) {
+    const TurnState& t = turnState;
+    const int32_t T = t.bankedPoints + t.setPoints + t.rollPoints;
+    const int R = count - hold.used;
+    const int own = currentSeat >= 0 && currentSeat < MAX_SEATS ? players[currentSeat].score : 0;
+    int32_t top = own;
+    const int seats = seatCount < 1 ? 1 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount);
+    for (int i = 0; i < seats; ++i) {
+        if (players[i].score > top) top = players[i].score;
+    }
+    const int32_t lead = top - own;
+    const bool final = beatScore >= gameOptions.targetScore;
+
+    if ((beatScore == 500 && t.standingTotal < 500) ||
+        (beatScore > 500 && t.standingTotal <= beatScore)) {
+        return true;
+    }
+    if (hold.used == count && !final) return true;
+
+    // Every tier draws its numbers when reached, whether or not T lies in it.
+    bool applies;
+    int r = randomNumber();
+    if (r % 4 == 0 && R < 3) {
+        applies = true;
+    } else {
+        applies = randomNumber() % 3 == 0 && R >= 3;
+    }
+    if (applies && T >= 1550 && T < 2050 && !final) return true;
+
+    r = randomNumber();
+    if (r % 3 == 0 && R < 3) {
+        applies = true;
+    } else {
+        applies = randomNumber() % 2 == 0 && R >= 3;
+    }
+    if (applies && T >= 900 && T < 1550 && !final) return true;
+
+    applies = randomNumber() % 2 == 0 || lead > 1000;
+    if (applies && T >= 650 && T < 900 && !final) return true;
+
+    applies = randomNumber() % 2 == 0 || R > 3;
+    if (applies && T >= 300 && T < 650 && !final) return true;
+
+    if (T >= 300) return false;
+    if (R <= 1 && randomNumber() % 3 == 0) return false;
+    return !final;
+}
+}  // namespace
+
+void clearComputerQueue() {
+    for (int32_t& a : computerActions) a = CA_EMPTY;
+    computerActionCount = 0;
+}
+
+void queueComputerRoll() { append(CA_ROLL); }
+
+ComputerHold planComputerHold(const DiceArea& area) {
+    const TurnState& t = turnState;
+    ComputerHold hold{};
+    const int twos = gameOptions.twosRule != 0;
+    tripleBase[1] = twos ? 0 : 200;
+
+    int count = area.count;
+    if (count < 0) count = 0;
+    if (count > 6) count = 6;
+    int cnt[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        int v = area.dice[i];
+        if (v >= 1 && v <= 6) ++cnt[v - 1];
+    }
+    auto pickFace = [&](int faceIndex) {
+        for (int i = 0; i < count; ++i) {
+            if (area.dice[i] == faceIndex + 1) hold.picked[i] = 1;
+        }
+    };
+    auto pickFirst = [&](int faceIndex) {
+        for (int i = 0; i < count; ++i) {
+            if (area.dice[i] == faceIndex + 1) {
+                hold.picked[i] = 1;
+                return;
+            }
+        }
+    };
+
+    int kf = t.carryFace;
+    int kn = t.carryCount;
+    if (kf < 0 || kf > 5 || kn < 0 || kn > 6) {
+        kf = -1;
+        kn = 0;
+    }
+    int s1 = t.singleOneHolds;
+    int32_t score = 0;
+    int used = 0;
+    bool kindScored = false;
+
+    bool straight = false;
+    if (count == 6 && cnt[0] == 1 && cnt[1] == 1 && cnt[2] == 1 && cnt[3] == 1 && cnt[4] == 1 &&
+        cnt[5] == 1) {
+        straight = true;
+        score = 1500;
+        used = 6;
+    }
+    if (kn > 0 && kf >= 0 && cnt[kf] > 0) {
+        score = tripleBase[kf] * intPower(2, kn + cnt[kf] - 3) - tripleBase[kf] * intPower(2, kn - 3);
+        kn += cnt[kf];
+        used += cnt[kf];
+        pickFace(kf);
+        kindScored = true;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (cnt[i] >= 3 && i != kf && !(twos && i == 1)) {
+            score += tripleBase[i] * intPower(2, cnt[i] - 3);
+            kf = i;
+            kn = cnt[i];
+            used += cnt[i];
+            pickFace(i);
+            kindScored = true;
+        }
+    }
+    bool chasing = false;
+    bool onePicked = false;
+    if (cnt[0] > 0 && cnt[0] < 3 && kf != 0 && !straight) {
+        chasing = s1 == t.setAside.count;
+        ++s1;
+        used += chasing ? 1 : cnt[0];
+        if (score == 0) {
+            pickFirst(0);
+            onePicked = true;
+        }
+        score += 100 * cnt[0];
+    }
+    if (cnt[4] > 0 && cnt[4] < 3 && kf != 4 && !straight && !chasing) {
+        used += cnt[4];
+        if (!onePicked && score == 0) pickFirst(4);
+        score += 50 * cnt[4];
+    }
+    if (count == 6) {
+        int pairs = 0;
+        for (int i = 0; i < 6; ++i) {
+            if (cnt[i] == 2) pairs += 1;
+            else if (cnt[i] == 4) pairs += 2;
+            else if (cnt[i] == 6) pairs = 3;
+        }
+        if (pairs == 3 && (!kindScored || score < 750)) used = 6;
+    }
+    if (used == count) {
+        for (int i = 0; i < count; ++i) hold.picked[i] = 1;
+    }
+    if (count <= 3 && !chasing) {
+        pickFace(0);
+        pickFace(4);
+    }
+    hold.used = used;
+    hold.chasing = chasing ? 1 : 0;
+    return hold;
+}
+
+int planComputerMove(const DiceArea& area) {
+    const ComputerHold hold = planComputerHold(area);
+    int count = area.count < 0 ? 0 : (area.count > 6 ? 6 : area.count);
+    if (!decideToRoll(hold, count)) return 0;
+    int n = 0;
+    computerActions[n++] = CA_PAUSE;
+    computerActions[n++] = CA_PAUSE;
+    for (int i = 0; i < 6; ++i) {
+        if (hold.picked[i]) computerActions[n++] = CA_CLICK0 + i;
+    }
+    return n;
+}
+
+void computerTick() {
+    if (runsGame != 1 || computerActionCount <= 0 || gameInProgress != 1) return;
+    if (computerActionCount > COMPUTER_QUEUE_SIZE) computerActionCount = COMPUTER_QUEUE_SIZE;
+    --computerActionCount;
+    const int32_t a = computerActions[0];
+    if (a == CA_PAUSE) {
+        shiftQueue();
+    } else if (a >= CA_CLICK0 && a <= CA_CLICK0 + 5) {
+        clickRollSlot(a - CA_CLICK0);
+        shiftQueue();
+    } else if (a == CA_ROLL) {
+        throwDice(diceToThrow());
+        if (networkGame) gameHooks.sendBoardMail(NMT_ROLLED, 1);
+        doRoll();
+        if (turnState.bustFlag == 1) return;  // the turn has passed
+        int p = planComputerMove(turnState.rollArea);
+        if (p > 0) {
+            computerActions[p] = CA_PAUSE;
+            computerActions[p + 1] = CA_PAUSE;
+            computerActions[p + 2] = CA_ROLL;
+            computerActionCount = p + 3;
+        } else {
+            append(CA_PAUSE);
+            append(CA_PAUSE);
+            append(CA_PAUSE);
+            append(CA_STAY);
+        }
+    } else if (a == CA_STAY) {
+        if (networkGame) gameHooks.sendBoardMail(NMT_STAYED, 1);
+        doStay();
+    }
+}
+
+void pickComputerName(char* dest) {
+    if (dest == nullptr) return;
+    if (offerSpecialName == 1) {
+        for (const PlayerEntry& p : players) {
+            if (nameContains(p.name, "Orvo") || nameContains(p.name, "orvo") ||
+                nameContains(p.name, "ORVO")) {
+                offerSpecialName = 0;
+                break;
+            }
+        }
+    }
+    // Six rows can take at most six of the eighteen names, so a free one always comes up; the
+    // bound only guards against a generator that never reaches one.
+    int index = 0;
+    for (int tries = 0;; ++tries) {
+        if (offerSpecialName == 1) {
+            offerSpecialName = 0;
+            index = specialNameIndex;
+        } else if (tries < 10000) {
+            index = randomBelow(specialNameIndex);
+        } else {
+            index = (index + 1) % specialNameIndex;
+            if (tries > 10000 + specialNameIndex) break;
+        }
+        if (!nameTaken(computerNames[index])) break;
+    }
+    copyText(dest, NAME_SIZE, computerNames[index]);
+    offerSpecialName = 0;
+}

@@ -1,0 +1,15 @@
+// The game's one random generator: dice, the computer player's choices, computer names and the
+// seat shuffle all draw from it. Seeded once at start-up; tests and tools fix the seed.
+#pragma once
+
+#include <cstdint>
+
+void seedRandom(uint32_t seed);
+// Seeds from the operating system's entropy source (std::random_device).
+void seedRandomFromEntropy();
+// 0..32767, uniformly.
+int randomNumber();
+// 1..6, uniformly.
+int randomFace();
+// 0..n-1, uniformly; 0 when n < 1.
+int randomBelow(int n);
