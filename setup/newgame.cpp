@@ -1,0 +1,362 @@
+// The New Game dialog: who plays in each of the six seats, their die styles, the target score and
+// the Two's Rule; Start saves the choices and begins a game on this machine.
+#include <cstdint>
+#include <cstring>
+
+#include "core/computer.h"
+#include "core/engine.h"
+#include "core/game.h"
+#include "core/text.h"
+#include "net/identity.h"
+#include "net/netsocket.h"
+#include "resources/resources.h"
+#include "setup/dialogs.h"
+#include "setup/settings.h"
+#include "shell/app.h"
+#include "shell/board.h"
+#include "shell/dialogs.h"
+
+int32_t firstNewGame = 1;
+int32_t savedTargetScore = 0;
+int32_t savedTwosRule = 0;
+PlayerEntry lastStartedPlayers[MAX_SEATS];
+plat::WindowHandle newGameDialog = nullptr;
+
+namespace {
+
+enum : int {
+    ID_NAME0 = 110,
+    ID_NONE0 = 120,
+    ID_COMPUTER0 = 130,
+    ID_LOCAL0 = 140,
+    ID_REMOTE0 = 150,
+    ID_PLAY_HERE = 160,
+    ID_CONNECT = 161,
+    ID_HOST_NAME = 163,
+    ID_TWOS = 1008,
+    ID_20000 = 1009,
+    ID_10000 = 1010,
+    ID_5000 = 1011,
+    ID_ADDRESS = 1015,
+    ID_DIE0 = 1152,
+    ID_BOARD_NAME0 = 170,
+    ID_BOARD_SCORE0 = 180,
+};
+
+const SettingValue dieColorValues[MAX_SEATS] = {DieColor1, DieColor2, DieColor3, DieColor4, DieColor5, DieColor6};
+
+// The radio of a row that stands for a kind; an unknown kind shows as None.
+int kindRadio(int row, int32_t kind) {
+    switch (kind) {
+    case Local: return ID_LOCAL0 + row;
+    case Computer: return ID_COMPUTER0 + row;
+    case Remote: return ID_REMOTE0 + row;
+    default: return ID_NONE0 + row;
+    }
+}
+
+void showDefaultName(plat::WindowHandle dlg, int row) {
+    char name[NAME_SIZE];
+    formatText(name, sizeof name, "Player%d", row + 1);
+    plat::setItemText(dlg, ID_NAME0 + row, name);
+}
+
+void focusNameBox(plat::WindowHandle dlg, int row, bool selectAll) {
+    plat::setFocus(plat::dialogItem(dlg, ID_NAME0 + row));
+    if (selectAll) plat::selectItemText(dlg, ID_NAME0 + row);
+}
+
+void emptyArea(DiceArea& area) { area = DiceArea{}; }
+
+void openDialog(plat::WindowHandle dlg) {
+    if (firstNewGame == 0) {
+        emptyArea(turnState.rollArea);
+        emptyArea(turnState.holdArea);
+        emptyArea(turnState.setAside);
+        DrawDiceAreas();
+    }
+    savedTargetScore = gameOptions.targetScore;
+    savedTwosRule = gameOptions.twosRule;
+    offerSpecialName = 1;
+
+    copyText(statusText, sizeof statusText, "Select Players for a new game of Quorvane.");
+    DrawStatusLine();
+    UpdateScoreBoard();
+    if (scoreBoardVisible == 1 && firstNewGame == 1) {
+        if (scoreBoardWindow) plat::showWindow(scoreBoardWindow, plat::SHOW_HIDE);
+        scoreBoardVisible = 0;
+    }
+
+    char text[25];
+    ReadSetting(MainKey, Game, text, sizeof text, "10000");
+    gameOptions.targetScore = settingDecimal(text);
+    if (gameOptions.targetScore == 5000) plat::checkButton(dlg, ID_5000, true);
+    if (gameOptions.targetScore == 10000) plat::checkButton(dlg, ID_10000, true);
+    if (gameOptions.targetScore == 20000) plat::checkButton(dlg, ID_20000, true);
+
+    ReadSetting(MainKey, UseTwos, text, sizeof text, "0");
+    gameOptions.twosRule = settingIsOn(text);
+    plat::checkButton(dlg, ID_TWOS, gameOptions.twosRule != 0);
+
+    plat::setItemText(dlg, ID_ADDRESS, localAddressText);
+
+    for (int r = 0; r < MAX_SEATS; ++r) {
+        char style[10];
+        ReadSetting(MainKey, dieColorValues[r], style, sizeof style, "0");
+        int value = players[r].diceStyle;
+        if (settingScanInt(style, &value)) players[r].diceStyle = value;
+        // A stored style the game does not have would pick a picture that does not exist.
+        players[r].diceStyle = clampDiceStyle(players[r].diceStyle);
+    }
+    for (int r = 0; r < MAX_SEATS; ++r) plat::setItemBitmap(dlg, ID_DIE0 + r, smallDieFor(players[r].diceStyle));
+    if (!smallDieBitmaps[0]) plat::beep();
+
+    if (firstNewGame == 0) std::memcpy(players, lastStartedPlayers, sizeof players);
+    for (PlayerEntry& p : players) {
+        p.connection = -1;
+        if (p.kind != Local) p.machineName[0] = '\0';
+    }
+
+    newGameDialog = dlg;
+    plat::checkButton(dlg, ID_PLAY_HERE, true);
+    // Joining another machine's game is not offered yet, whatever the network can do.
+    plat::enableItem(dlg, ID_CONNECT, false);
+    plat::enableItem(dlg, ID_HOST_NAME, false);
+
+    // Joiners must join again for every game.
+    for (int r = 0; r < MAX_SEATS; ++r) {
+        if (players[r].kind == Remote) players[r].kind = None;
+        plat::enableItem(dlg, ID_REMOTE0 + r, false);
+    }
+    for (int r = 0; r < MAX_SEATS; ++r) {
+        const int radio = kindRadio(r, players[r].kind);
+        plat::checkButton(dlg, radio, true);
+        if (radio == ID_NONE0 + r)
+            showDefaultName(dlg, r);
+        else
+            plat::setItemText(dlg, ID_NAME0 + r, players[r].name);
+    }
+
+    if (netSocket) netSocket->startListening();
+
+    const CenteredRect place = GetCenteredRect(dlg);
+    plat::moveWindow(dlg, place.x, place.y, place.width, place.height, false);
+    focusNameBox(dlg, 0, false);
+
+    if (scoreBoardWindow) {
+        for (int i = 0; i < MAX_SEATS; ++i) {
+            plat::setItemText(scoreBoardWindow, ID_BOARD_NAME0 + i, "");
+            plat::setItemText(scoreBoardWindow, ID_BOARD_SCORE0 + i, "");
+        }
+    }
+}
+
+void chooseComputer(plat::WindowHandle dlg, int row) {
+    // The new name must differ from every name showing, typed ones included.
+    for (int i = 0; i < MAX_SEATS; ++i) {
+        char name[NAME_SIZE];
+        plat::itemText(dlg, ID_NAME0 + i, name, sizeof name);
+        copyText(players[i].name, sizeof players[i].name, name);
+    }
+    copyText(players[row].name, sizeof players[row].name, "-computer-");
+    pickComputerName(players[row].name);
+    plat::setItemText(dlg, ID_NAME0 + row, players[row].name);
+    focusNameBox(dlg, row, true);
+}
+
+void cycleDieStyle(plat::WindowHandle dlg, int row) {
+    int next = players[row].diceStyle + 1;
+    if (next < 0 || next >= DICE_STYLE_COUNT) next = 0;
+    players[row].diceStyle = next;
+    plat::setItemBitmap(dlg, ID_DIE0 + row, smallDieFor(next));
+}
+
+void cancelDialog(plat::WindowHandle dlg) {
+    plat::endDialog(dlg, plat::ID_CANCEL);
+    plat::destroyWindow(mainWindow);
+    gameOptions.targetScore = savedTargetScore;
+    gameOptions.twosRule = savedTwosRule;
+}
+
+intptr_t startGame(plat::WindowHandle dlg) {
+    CollectSeats(dlg);
+    isClient = 0;
+    runsGame = 0;
+    if (computersOnly == 1 &&
+        plat::messageBox(mainWindow, "Play with all computer players?", "Are you sure?", plat::MB_YESNO) != plat::ID_YES)
+        return 0;
+    if (seatCount == 0) {
+        ShowError("Warning!", "You have selected ZERO players!");
+        return 0;
+    }
+    if (firstNewGame == 1) {
+        WriteSetting(MainKey, Player, players[0].name);
+        firstNewGame = 0;
+    }
+    std::memcpy(lastStartedPlayers, players, sizeof lastStartedPlayers);
+
+    const bool playHere = !plat::isButtonChecked(dlg, ID_CONNECT);
+    if (playHere) {
+        gameOptions.twosRule = plat::isButtonChecked(dlg, ID_TWOS) ? 1 : 0;
+        WriteSetting(MainKey, UseTwos, gameOptions.twosRule ? "1" : "0");
+        switch (gameOptions.targetScore) {
+        case 20000: WriteSetting(MainKey, Game, "20000"); break;
+        case 10000: WriteSetting(MainKey, Game, "10000"); break;
+        case 5000: WriteSetting(MainKey, Game, "5000"); break;
+        default: break;  // an unusual stored target is kept as it is
+        }
+    }
+    for (int r = 0; r < MAX_SEATS; ++r) {
+        char style[12];
+        formatText(style, sizeof style, "%d", static_cast<int>(players[r].diceStyle));
+        WriteSetting(MainKey, dieColorValues[r], style);
+    }
+    if (netSocket) netSocket->close();
+
+    if (!playHere) return 1;  // joining another machine's game comes with network play
+
+    runsGame = 1;
+    for (int r = 0; r < MAX_SEATS; ++r) {
+        if (plat::isButtonChecked(dlg, ID_REMOTE0 + r)) networkGame = 1;
+    }
+    shuffleSeats();
+    DrawNamePlate();
+
+    gameInProgress = 0;
+    if (computersOnly == 1) gameInProgress = 1;
+    plat::sendMessage(dlg, WM_BEGINGAME);
+    return 1;
+}
+
+void beginGame(plat::WindowHandle dlg) {
+    plat::endDialog(dlg, plat::ID_OK);
+    if (networkGame == 1 && chatWindow) plat::showWindow(chatWindow, plat::SHOW_NORMAL);
+
+    UpdateScoreBoard();
+    if (scoreBoardVisible == 0) {
+        if (scoreBoardWindow) plat::showWindow(scoreBoardWindow, plat::SHOW_NORMAL);
+        scoreBoardVisible = 1;
+    }
+    if (awardsVisible == 1) {
+        if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_NORMAL);
+    } else if (networkGame == 0) {
+        if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_NORMAL);
+        awardsVisible = 1;
+    }
+
+    if (networkGame == 0) {
+        // Resets the game, gives the turn to seat 0 and shows the welcome; then opens play with
+        // an empty computer queue (one roll when seat 0 is a computer), the first player's
+        // status and the whole board.
+        startPlay();
+    }
+    if (computersOnly == 1) gameInProgress = 1;
+    if (networkGame == 1 && runsGame == 0) resetGame();
+}
+
+void closeDialog(plat::WindowHandle dlg, intptr_t& handled) {
+    CollectSeats(dlg);
+    if (seatCount == 0) {
+        ShowError("ERROR", "You have selected ZERO players!");
+        handled = 0;  // the close goes on as Cancel
+        return;
+    }
+    plat::endDialog(dlg, plat::ID_CANCEL);
+    resetGame();
+    handled = 1;
+}
+
+}  // namespace
+
+void CollectSeats(plat::WindowHandle dlg) {
+    for (PlayerEntry& p : players) p.kind = None;
+    seatCount = 0;
+    computerCount = 0;
+    for (int r = 0; r < MAX_SEATS; ++r) {
+        if (plat::isButtonChecked(dlg, ID_NONE0 + r)) continue;
+        const int n = seatCount;
+        PlayerEntry& seat = players[n];
+        // The player's die style, connection and machine go with the player to the packed row;
+        // rows are packed upward, so row r has not been overwritten yet.
+        if (n != r) {
+            seat.diceStyle = players[r].diceStyle;
+            seat.connection = players[r].connection;
+            copyText(seat.machineName, sizeof seat.machineName, players[r].machineName);
+        }
+        char name[NAME_SIZE];
+        plat::itemText(dlg, ID_NAME0 + r, name, sizeof name);
+        copyText(seat.name, sizeof seat.name, name);
+        if (plat::isButtonChecked(dlg, ID_LOCAL0 + r)) {
+            seat.kind = Local;
+            copyText(seat.machineName, sizeof seat.machineName, localMachineName);
+        } else if (plat::isButtonChecked(dlg, ID_COMPUTER0 + r)) {
+            seat.kind = Computer;
+            ++computerCount;
+        } else {
+            seat.kind = Remote;
+        }
+        ++seatCount;
+    }
+    computersOnly = 1;
+    for (int i = 0; i < seatCount; ++i) {
+        if (players[i].kind != Computer) computersOnly = 0;
+    }
+}
+
+intptr_t NewGameDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
+    switch (msg) {
+    case plat::MSG_INITDIALOG:
+        openDialog(dlg);
+        return 1;
+    case WM_BEGINGAME:
+        beginGame(dlg);
+        return 1;
+    case plat::MSG_SYSCOMMAND: {
+        if ((wParam & 0xFFF0) != plat::SC_CLOSE) return 0;
+        intptr_t handled = 0;
+        closeDialog(dlg, handled);
+        return handled;
+    }
+    case plat::MSG_COMMAND:
+        break;
+    default:
+        return 0;
+    }
+
+    // Only clicks act: the whole wParam must be a control id, so edit-box notifications pass by.
+    const intptr_t id = wParam;
+    for (int r = 0; r < MAX_SEATS; ++r) {
+        if (id == ID_NONE0 + r) {
+            showDefaultName(dlg, r);
+            focusNameBox(dlg, r, false);
+            return 0;
+        }
+        if (id == ID_COMPUTER0 + r) {
+            chooseComputer(dlg, r);
+            return 0;
+        }
+        if (id == ID_LOCAL0 + r) {
+            focusNameBox(dlg, r, true);
+            return 0;
+        }
+        if (id == ID_DIE0 + r) {
+            cycleDieStyle(dlg, r);
+            return 0;
+        }
+    }
+    switch (id) {
+    case ID_TWOS: gameOptions.twosRule = plat::isButtonChecked(dlg, ID_TWOS) ? 1 : 0; return 0;
+    case ID_20000: gameOptions.targetScore = 20000; return 0;
+    case ID_10000: gameOptions.targetScore = 10000; return 0;
+    case ID_5000: gameOptions.targetScore = 5000; return 0;
+    case plat::ID_OK: return startGame(dlg);
+    case plat::ID_CANCEL: cancelDialog(dlg); return 0;
+    default: return 0;
+    }
+}
+
+intptr_t RunNewGameDialog() {
+    const plat::DialogTemplate* t = findDialogTemplate("NewGame");
+    if (!t) return -1;
+    return plat::dialogBox(*t, mainWindow, NewGameDlgProc);
+}

@@ -1,0 +1,142 @@
+// The NextPlayer dialog shown between turns, and the end of a game: the winner, the results
+// dialog with its margin award, and what "Play Again" and "Done For Now" lead to.
+#include <cstdint>
+
+#include "core/engine.h"
+#include "core/game.h"
+#include "core/results.h"
+#include "core/text.h"
+#include "resources/resources.h"
+#include "setup/dialogs.h"
+#include "shell/app.h"
+#include "shell/board.h"
+#include "shell/dialogs.h"
+#include "shell/sound.h"
+
+namespace {
+
+enum : int {
+    ID_LINE1 = 200,
+    ID_LINE2 = 201,
+    ID_NAME0 = 170,
+    ID_SCORE0 = 180,
+    ID_COLUMN0 = 190,
+    ID_AWARDS_BUTTON = 1040,
+    ID_DONE = 2025,
+    ID_PLAY_AGAIN = 2026,
+};
+
+int seatsInPlay() { return seatCount < 0 ? 0 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount); }
+
+void closeNextPlayer(plat::WindowHandle dlg) {
+    nextPlayerClosed();
+    plat::endDialog(dlg, plat::ID_OK);
+}
+
+// The results dialog has closed with "Play Again": set up the next game on this machine, then
+// hand the turn to seat 0 of whatever the New Game dialog started.
+void playAgain() {
+    if (networkGame == 0) {
+        playAgainLocal();
+        RunNewGameDialog();
+    } else {
+        // The network half ("I want to play again!" to the others) comes with network play.
+        resetGame();
+    }
+    playAgainFinish();  // turn to seat 0, a blank status, score board and board redrawn
+    if (scoreBoardWindow && !plat::isVisible(scoreBoardWindow)) {
+        plat::showWindow(scoreBoardWindow, plat::SHOW_NORMAL);
+        scoreBoardVisible = 1;
+    }
+}
+
+}  // namespace
+
+void showNextPlayerDialog() {
+    const plat::DialogTemplate* t = findDialogTemplate("NextPlayer");
+    // Without the dialog the game must still go on as if it had been closed at once.
+    if (!t || plat::dialogBox(*t, mainWindow, NextPlayerDlgProc) == -1) nextPlayerClosed();
+}
+
+intptr_t NextPlayerDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
+    switch (msg) {
+    case plat::MSG_INITDIALOG:
+        nextPlayerDialogOpen = 1;
+        plat::setWindowText(dlg, nextPlayerCaption);
+        plat::setItemText(dlg, ID_LINE1, nextPlayerLine1);
+        plat::setItemText(dlg, ID_LINE2, nextPlayerLine2);
+        return 1;
+    case plat::MSG_COMMAND:
+        if (wParam == plat::ID_OK) {
+            closeNextPlayer(dlg);
+            return 1;
+        }
+        return 0;
+    case plat::MSG_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+            closeNextPlayer(dlg);
+            return 1;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void HandleGameOver() {
+    chooseWinner();
+    const plat::DialogTemplate* t = findDialogTemplate("GameResults");
+    intptr_t result = t ? plat::dialogBox(*t, mainWindow, GameResultsDlgProc) : -1;
+    if (result == ID_PLAY_AGAIN) playAgain();
+    // Every way out of the results except a new game ends the program.
+    if (gameFinished == 1) plat::destroyWindow(mainWindow);
+}
+
+intptr_t GameResultsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
+    switch (msg) {
+    case plat::MSG_INITDIALOG: {
+        resultsDialogOpened();
+        plat::enableItem(dlg, ID_AWARDS_BUTTON, true);
+        const int seats = seatsInPlay();
+        for (int i = 0; i < seats; ++i) {
+            char column[STATUS_SIZE];
+            plat::setItemText(dlg, ID_NAME0 + i, players[i].name);
+            plat::setItemInt(dlg, ID_SCORE0 + i, players[i].score);
+            resultColumnText(i, column, sizeof column);
+            plat::setItemText(dlg, ID_COLUMN0 + i, column);
+        }
+        plat::setWindowText(dlg, statusText);
+        applyMarginAward();
+        return 1;
+    }
+    case plat::MSG_COMMAND:
+        switch (wParam) {
+        case ID_AWARDS_BUTTON:
+            if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_NORMAL);
+            awardsVisible = 1;
+            return 1;
+        case ID_DONE:
+            if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_HIDE);
+            awardsVisible = 0;
+            PlayGameSound(7);
+            plat::endDialog(dlg, ID_DONE);
+            plat::postQuit(0);
+            return 1;
+        case ID_PLAY_AGAIN:
+            // The next game is set up once this dialog has gone (HandleGameOver).
+            plat::endDialog(dlg, ID_PLAY_AGAIN);
+            return 1;
+        default:
+            return 0;
+        }
+    case plat::MSG_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+            if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_HIDE);
+            plat::endDialog(dlg, 0);
+            return 1;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}

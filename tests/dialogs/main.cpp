@@ -1,0 +1,15 @@
+// Entry point of the dialog tests: one toolkit application for every test of the process.
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no windows, and must work without a display.
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!plat::init(argc, argv)) return 1;
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,314 @@
+// The New Game dialog: openings, seat choices, die pictures, Start, Cancel and the system close.
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "core/computer.h"
+#include "core/random.h"
+#include "core/text.h"
+#include "fixture.h"
+#include "setup/dialogs.h"
+#include "shell/board.h"
+
+namespace {
+
+enum : int { NAME0 = 110, NONE0 = 120, COMPUTER0 = 130, LOCAL0 = 140, REMOTE0 = 150, DIE0 = 1152 };
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string itemText(plat::WindowHandle dlg, int id) {
+    char text[100];
+    plat::itemText(dlg, id, text, sizeof text);
+    return text;
+}
+
+class NewGameTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        seedRandom(7);
+        CreateScoreBoardWindow();
+        CreateAwardsWindow();
+    }
+
+    // Opens the dialog and runs the script inside it; a script that leaves the dialog open has it
+    // ended afterwards, so the test always finishes.
+    intptr_t runNewGame(const DialogScript& script) {
+        scripts["NewGame"] = [script](plat::WindowHandle dlg) {
+            script(dlg);
+            if (plat::isWindow(dlg) && plat::isVisible(dlg)) plat::endDialog(dlg, -3);
+        };
+        return RunNewGameDialog();
+    }
+
+    static void chooseRow(plat::WindowHandle dlg, int row, int kindBase, const char* name = nullptr) {
+        plat::clickItem(dlg, kindBase + row);
+        if (name) plat::setItemText(dlg, NAME0 + row, name);
+    }
+    static void allRowsNone(plat::WindowHandle dlg) {
+        for (int r = 0; r < MAX_SEATS; ++r) plat::clickItem(dlg, NONE0 + r);
+    }
+};
+
+TEST_F(NewGameTest, FirstOpeningHidesTheScoreBoardLaterOnesLeaveIt) {
+    plat::showWindow(scoreBoardWindow, plat::SHOW_NORMAL);
+    bool hiddenInside = false;
+    runNewGame([&](plat::WindowHandle) { hiddenInside = !plat::isVisible(scoreBoardWindow); });
+    EXPECT_TRUE(hiddenInside);
+    EXPECT_EQ(scoreBoardVisible, 0);
+
+    // A later opening keeps the board as it is, and empties its rows.
+    firstNewGame = 0;
+    plat::showWindow(scoreBoardWindow, plat::SHOW_NORMAL);
+    scoreBoardVisible = 1;
+    seatCount = 1;
+    copyText(players[0].name, sizeof players[0].name, "Alice");
+    UpdateScoreBoard();
+    bool visibleInside = false;
+    std::string rowText = "?";
+    runNewGame([&](plat::WindowHandle) {
+        visibleInside = plat::isVisible(scoreBoardWindow);
+        rowText = itemText(scoreBoardWindow, 170);
+    });
+    EXPECT_TRUE(visibleInside);
+    EXPECT_EQ(scoreBoardVisible, 1);
+    EXPECT_EQ(rowText, "");
+    EXPECT_TRUE(unexpectedDialogs.empty());
+}
+
+TEST_F(NewGameTest, OpeningShowsStoredOptionsAndDisablesNetworkControls) {
+    WriteSetting(MainKey, Game, "5000");
+    WriteSetting(MainKey, UseTwos, "1");
+    runNewGame([&](plat::WindowHandle dlg) {
+        EXPECT_EQ(plat::windowText(dlg), "New Game of Quorvane Dice");
+        EXPECT_TRUE(plat::isButtonChecked(dlg, 1011));
+        EXPECT_FALSE(plat::isButtonChecked(dlg, 1010));
+        EXPECT_TRUE(plat::isButtonChecked(dlg, 1008));
+        EXPECT_TRUE(plat::isButtonChecked(dlg, 160));
+        EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, 161)));
+        EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, 163)));
+        for (int r = 0; r < MAX_SEATS; ++r) EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, REMOTE0 + r)));
+        EXPECT_EQ(itemText(dlg, NAME0 + 2), "Player3");
+    });
+    EXPECT_EQ(gameOptions.targetScore, 5000);
+    EXPECT_EQ(gameOptions.twosRule, 1);
+    EXPECT_STREQ(statusText, "Select Players for a new game of Quorvane.");
+}
+
+TEST_F(NewGameTest, StoredTargetOfAnotherNumberChecksNoScoreRadio) {
+    WriteSetting(MainKey, Game, "7500");
+    runNewGame([&](plat::WindowHandle dlg) {
+        for (int id : {1009, 1010, 1011}) EXPECT_FALSE(plat::isButtonChecked(dlg, id)) << id;
+        chooseRow(dlg, 0, LOCAL0, "Alice");
+        plat::clickItem(dlg, plat::ID_OK);
+    });
+    EXPECT_EQ(gameOptions.targetScore, 7500);
+    EXPECT_EQ(stored(Game), "7500");  // as stored before: Start writes no Game value
+}
+
+TEST_F(NewGameTest, StartWithNoSeatAsksAboutComputersThenRefusesZeroPlayers) {
+    yesNoAnswer = plat::ID_YES;
+    bool stillOpen = false;
+    runNewGame([&](plat::WindowHandle dlg) {
+        allRowsNone(dlg);
+        plat::clickItem(dlg, plat::ID_OK);
+        stillOpen = plat::isWindow(dlg) && plat::isVisible(dlg);
+    });
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Play with all computer players?");
+    EXPECT_EQ(boxes[0].caption, "Are you sure?");
+    EXPECT_EQ(boxes[1].text, "You have selected ZERO players!");
+    EXPECT_EQ(boxes[1].caption, "Warning!");
+    EXPECT_EQ(firstNewGame, 1);
+    EXPECT_EQ(stored(Player), "<none>");
+}
+
+TEST_F(NewGameTest, AnsweringNoToAllComputersKeepsTheDialogUnchanged) {
+    yesNoAnswer = plat::ID_NO;
+    bool stillOpen = false;
+    runNewGame([&](plat::WindowHandle dlg) {
+        allRowsNone(dlg);
+        chooseRow(dlg, 0, COMPUTER0);
+        plat::clickItem(dlg, plat::ID_OK);
+        stillOpen = plat::isWindow(dlg) && plat::isVisible(dlg);
+    });
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Are you sure?");
+    EXPECT_EQ(firstNewGame, 1);
+    EXPECT_EQ(gameInProgress, 0);
+    EXPECT_EQ(stored(UseTwos), "<none>");
+}
+
+TEST_F(NewGameTest, CollectSeatsPacksChosenRowsInDialogOrder) {
+    runNewGame([&](plat::WindowHandle dlg) {
+        allRowsNone(dlg);
+        chooseRow(dlg, 1, LOCAL0, "Bea");
+        chooseRow(dlg, 3, COMPUTER0);
+        plat::clickItem(dlg, DIE0 + 3);  // row 3's style goes with its player
+        const int32_t rowThreeStyle = players[3].diceStyle;
+        const std::string computerName = itemText(dlg, NAME0 + 3);
+        CollectSeats(dlg);
+        EXPECT_EQ(seatCount, 2);
+        EXPECT_EQ(computerCount, 1);
+        EXPECT_EQ(computersOnly, 0);
+        EXPECT_STREQ(players[0].name, "Bea");
+        EXPECT_EQ(players[0].kind, Local);
+        EXPECT_STREQ(players[0].machineName, localMachineName);
+        EXPECT_EQ(players[1].name, computerName);
+        EXPECT_EQ(players[1].kind, Computer);
+        EXPECT_EQ(players[1].diceStyle, rowThreeStyle);
+        for (int r = 2; r < MAX_SEATS; ++r) EXPECT_EQ(players[r].kind, None) << r;
+    });
+}
+
+TEST_F(NewGameTest, CollectSeatsWithComputersOnlyOrNobody) {
+    runNewGame([&](plat::WindowHandle dlg) {
+        allRowsNone(dlg);
+        CollectSeats(dlg);
+        EXPECT_EQ(seatCount, 0);
+        EXPECT_EQ(computersOnly, 1);
+        chooseRow(dlg, 4, COMPUTER0);
+        chooseRow(dlg, 5, COMPUTER0);
+        CollectSeats(dlg);
+        EXPECT_EQ(seatCount, 2);
+        EXPECT_EQ(computerCount, 2);
+        EXPECT_EQ(computersOnly, 1);
+    });
+}
+
+TEST_F(NewGameTest, ComputerNamesStartWithTheSpecialOneThenDiffer) {
+    runNewGame([&](plat::WindowHandle dlg) {
+        chooseRow(dlg, 0, COMPUTER0);
+        EXPECT_EQ(itemText(dlg, NAME0), "Orvo Lenk");
+        std::set<std::string> seen{"Orvo Lenk"};
+        for (int round = 0; round < 4; ++round) {
+            chooseRow(dlg, 1, COMPUTER0);
+            const std::string name = itemText(dlg, NAME0 + 1);
+            EXPECT_NE(name, "Orvo Lenk");
+            EXPECT_NE(name, "-computer-");
+            // Never the name of another row, ignoring case.
+            for (int r = 0; r < MAX_SEATS; ++r) {
+                if (r != 1) {
+                    EXPECT_FALSE(sameIgnoringCase(name, itemText(dlg, NAME0 + r))) << r;
+                }
+            }
+        }
+    });
+}
+
+TEST_F(NewGameTest, DiePicturesCycleThroughEveryStyle) {
+    WriteSetting(MainKey, DieColor3, "8");
+    WriteSetting(MainKey, DieColor4, "57");  // a style the game does not have
+    WriteSetting(MainKey, DieColor5, "x");   // unreadable: the style stays as it was
+    runNewGame([&](plat::WindowHandle dlg) {
+        EXPECT_EQ(players[2].diceStyle, 8);
+        EXPECT_EQ(players[3].diceStyle, 0);
+        EXPECT_EQ(players[4].diceStyle, 0);
+        plat::clickItem(dlg, DIE0 + 2);
+        EXPECT_EQ(players[2].diceStyle, 0);
+        plat::clickItem(dlg, DIE0 + 2);
+        EXPECT_EQ(players[2].diceStyle, 1);
+        plat::clickItem(dlg, DIE0 + 3);  // a row set to None cycles too
+        EXPECT_EQ(players[3].diceStyle, 1);
+    });
+}
+
+TEST_F(NewGameTest, StartStoresChoicesAndBeginsTheGame) {
+    intptr_t result = runNewGame([&](plat::WindowHandle dlg) {
+        allRowsNone(dlg);
+        chooseRow(dlg, 0, LOCAL0, "Alice");
+        chooseRow(dlg, 2, COMPUTER0);
+        plat::clickItem(dlg, DIE0 + 2);
+        plat::clickItem(dlg, 1008);
+        plat::clickItem(dlg, 1009);
+        plat::clickItem(dlg, plat::ID_OK);
+    });
+    EXPECT_NE(result, -3);  // Start ended the dialog itself
+    EXPECT_EQ(firstNewGame, 0);
+    EXPECT_EQ(stored(Player), "Alice");
+    EXPECT_EQ(stored(UseTwos), "1");
+    EXPECT_EQ(stored(Game), "20000");
+    EXPECT_EQ(stored(DieColor1), "0");
+    EXPECT_EQ(stored(DieColor2), "1");  // the computer's style, packed into row 1
+    EXPECT_EQ(gameOptions.targetScore, 20000);
+    EXPECT_EQ(gameOptions.twosRule, 1);
+    EXPECT_EQ(runsGame, 1);
+    EXPECT_EQ(networkGame, 0);
+    EXPECT_EQ(seatCount, 2);
+    EXPECT_STREQ(lastStartedPlayers[0].name, "Alice");
+    EXPECT_STREQ(lastStartedPlayers[1].name, "Orvo Lenk");
+    EXPECT_EQ(scoreBoardVisible, 1);
+    EXPECT_TRUE(plat::isVisible(scoreBoardWindow));
+    EXPECT_EQ(awardsVisible, 1);
+    EXPECT_TRUE(plat::isVisible(awardsWindow));
+    char expected[STATUS_SIZE];
+    formatText(expected, sizeof expected, "%s you are up.", players[currentSeat].name);
+    EXPECT_STREQ(statusText, expected);
+}
+
+TEST_F(NewGameTest, PlayerNameIsStoredOnlyAtTheFirstStart) {
+    runNewGame([&](plat::WindowHandle dlg) {
+        chooseRow(dlg, 0, LOCAL0, "Alice");
+        plat::clickItem(dlg, plat::ID_OK);
+    });
+    ASSERT_EQ(stored(Player), "Alice");
+    bool shownAgain = false;
+    runNewGame([&](plat::WindowHandle dlg) {
+        // The second opening shows the seats as collected, not as shuffled.
+        shownAgain = itemText(dlg, NAME0) == "Alice" && plat::isButtonChecked(dlg, LOCAL0);
+        chooseRow(dlg, 0, LOCAL0, "Bob");
+        plat::clickItem(dlg, plat::ID_OK);
+    });
+    EXPECT_TRUE(shownAgain);
+    EXPECT_STREQ(lastStartedPlayers[0].name, "Bob");
+    EXPECT_EQ(stored(Player), "Alice");
+}
+
+TEST_F(NewGameTest, CancelEndsTheProgramAndRestoresTheOptions) {
+    gameOptions.targetScore = 10000;
+    gameOptions.twosRule = 0;
+    WriteSetting(MainKey, Game, "5000");
+    runNewGame([&](plat::WindowHandle dlg) {
+        plat::clickItem(dlg, 1008);
+        plat::clickItem(dlg, plat::ID_CANCEL);
+    });
+    EXPECT_TRUE(mainDestroyed);
+    EXPECT_FALSE(plat::isWindow(mainWindow));
+    EXPECT_EQ(gameOptions.targetScore, 10000);
+    EXPECT_EQ(gameOptions.twosRule, 0);
+    EXPECT_EQ(stored(UseTwos), "<none>");
+}
+
+TEST_F(NewGameTest, SystemCloseKeepsSeatsOrEndsTheProgramWithNoSeat) {
+    runNewGame([&](plat::WindowHandle dlg) {
+        chooseRow(dlg, 0, LOCAL0, "Alice");
+        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+    });
+    EXPECT_FALSE(mainDestroyed);
+    EXPECT_EQ(seatCount, 1);
+    EXPECT_EQ(firstNewGame, 1);
+    EXPECT_EQ(stored(Player), "<none>");
+    EXPECT_TRUE(boxes.empty());
+
+    runNewGame([&](plat::WindowHandle dlg) {
+        allRowsNone(dlg);
+        // The close box: the procedure refuses, and the close goes on as Cancel.
+        if (plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SC_CLOSE) == 0)
+            plat::sendMessage(dlg, plat::MSG_COMMAND, plat::ID_CANCEL);
+    });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "You have selected ZERO players!");
+    EXPECT_EQ(boxes[0].caption, "ERROR");
+    EXPECT_TRUE(mainDestroyed);
+}
+
+}  // namespace

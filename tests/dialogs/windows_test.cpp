@@ -1,0 +1,245 @@
+// The end of a game (NextPlayer and results dialogs), the score board's leader highlight, the
+// Awards window's flashing and the chat window's close.
+#include <string>
+
+#include "core/awards.h"
+#include "core/text.h"
+#include "fixture.h"
+
+namespace {
+
+std::string itemText(plat::WindowHandle dlg, int id) {
+    char text[100];
+    plat::itemText(dlg, id, text, sizeof text);
+    return text;
+}
+
+void seat(int i, const char* name, int32_t score, int32_t finalTotal = 0, int32_t kind = Local) {
+    copyText(players[i].name, sizeof players[i].name, name);
+    players[i].score = score;
+    players[i].kind = kind;
+    finalTotals[i] = finalTotal;
+}
+
+// What a colour request for a control of a window would be answered with.
+plat::ColorRequest askColour(plat::WindowHandle w, int id) {
+    plat::ColorRequest request;
+    request.controlId = id;
+    plat::sendMessage(w, plat::MSG_CTLCOLOR, reinterpret_cast<intptr_t>(&request),
+                      reinterpret_cast<intptr_t>(plat::dialogItem(w, id)));
+    return request;
+}
+
+using WindowsTest = DialogTest;
+
+TEST_F(WindowsTest, NextPlayerShowsTheTextsAndResumesPlayWhenClosed) {
+    copyText(nextPlayerCaption, sizeof nextPlayerCaption, "Welcome to Quorvane Dice!");
+    copyText(nextPlayerLine1, sizeof nextPlayerLine1, "Alice you are up.");
+    copyText(nextPlayerLine2, sizeof nextPlayerLine2, "Press Ok to begin the game.");
+    int openFlag = 0;
+    std::string caption, line1, line2;
+    scripts["NextPlayer"] = [&](plat::WindowHandle dlg) {
+        openFlag = nextPlayerDialogOpen;
+        caption = plat::windowText(dlg);
+        line1 = itemText(dlg, 200);
+        line2 = itemText(dlg, 201);
+        plat::clickItem(dlg, plat::ID_OK);
+    };
+    gameInProgress = 0;
+    showNextPlayerDialog();
+    EXPECT_EQ(openFlag, 1);
+    EXPECT_EQ(caption, "Welcome to Quorvane Dice!");
+    EXPECT_EQ(line1, "Alice you are up.");
+    EXPECT_EQ(line2, "Press Ok to begin the game.");
+    EXPECT_EQ(nextPlayerDialogOpen, 0);
+    EXPECT_EQ(gameInProgress, 1);
+}
+
+struct ResultsCase {
+    const char* what;
+    int32_t scores[3];
+    int32_t finals[3];
+    int seats;
+    const char* columns[3];
+    int32_t marginAward;  // award 5's value afterwards
+};
+
+class ResultsTest : public DialogTest, public ::testing::WithParamInterface<ResultsCase> {};
+
+TEST_P(ResultsTest, ColumnsAndMarginAward) {
+    const ResultsCase& c = GetParam();
+    static const char* names[3] = {"Alice", "Bea", "Cid"};
+    seatCount = c.seats;
+    for (int i = 0; i < c.seats; ++i) seat(i, names[i], c.scores[i], c.finals[i]);
+    gameFinished = 1;
+    CreateAwardsWindow();
+    std::string caption;
+    std::string texts[6][3];
+    bool awardsEnabled = false;
+    scripts["GameResults"] = [&](plat::WindowHandle dlg) {
+        caption = plat::windowText(dlg);
+        awardsEnabled = plat::isEnabled(plat::dialogItem(dlg, 1040));
+        for (int i = 0; i < 6; ++i) {
+            texts[i][0] = itemText(dlg, 170 + i);
+            texts[i][1] = itemText(dlg, 180 + i);
+            texts[i][2] = itemText(dlg, 190 + i);
+        }
+        plat::clickItem(dlg, 1040);
+        EXPECT_TRUE(plat::isVisible(awardsWindow));
+        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+    };
+    HandleGameOver();
+
+    char expectedCaption[STATUS_SIZE];
+    formatText(expectedCaption, sizeof expectedCaption, "And the winner is %s", players[winnerSeat].name);
+    EXPECT_EQ(caption, expectedCaption) << c.what;
+    EXPECT_TRUE(awardsEnabled);
+    for (int i = 0; i < c.seats; ++i) {
+        EXPECT_EQ(texts[i][0], names[i]) << c.what;
+        EXPECT_EQ(texts[i][1], std::to_string(c.scores[i])) << c.what;
+        EXPECT_EQ(texts[i][2], c.columns[i]) << c.what << " row " << i;
+    }
+    for (int i = c.seats; i < 6; ++i) EXPECT_EQ(texts[i][0], "") << c.what;
+    EXPECT_EQ(awards[5].value, c.marginAward) << c.what;
+    if (c.marginAward != awardDefaults[5]) {
+        EXPECT_STREQ(awards[5].holder, players[winnerSeat].name);
+    }
+    // The close command ends the program like "Done For Now".
+    EXPECT_TRUE(mainDestroyed);
+    EXPECT_FALSE(plat::isVisible(awardsWindow));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndOfGame, ResultsTest,
+    ::testing::Values(
+        ResultsCase{"clear winner", {10250, 8000, 9600}, {10250, 9800, 0}, 3, {"Winner", "(9800)", "(9600)"}, 650},
+        ResultsCase{"tie at the top", {10000, 10000, 500}, {10000, 10000, 700}, 3, {"Winner", "(10000)", "(700)"},
+                    200},
+        ResultsCase{"one seat", {5200, 0, 0}, {5200, 0, 0}, 1, {"Winner", "", ""}, 5200},
+        ResultsCase{"small margin", {10100, 10000, 0}, {10100, 10000, 0}, 2, {"Winner", "(10000)", ""}, 200}));
+
+TEST_F(WindowsTest, PlayAgainKeepsTheProgramAndOpensNewGame) {
+    seatCount = 2;
+    seat(0, "Alice", 10300, 10300);
+    seat(1, "Ghost", 9000, 9000, Remote);
+    gameFinished = 1;
+    CreateScoreBoardWindow();
+    bool newGameOpened = false;
+    scripts["GameResults"] = [&](plat::WindowHandle dlg) { plat::clickItem(dlg, 2026); };
+    scripts["NewGame"] = [&](plat::WindowHandle dlg) {
+        newGameOpened = true;
+        // The remote player of the finished game is offered as nobody.
+        EXPECT_TRUE(plat::isButtonChecked(dlg, 121));
+        plat::clickItem(dlg, 140);
+        plat::clickItem(dlg, plat::ID_OK);
+    };
+    HandleGameOver();
+    EXPECT_TRUE(newGameOpened);
+    EXPECT_FALSE(mainDestroyed);
+    EXPECT_EQ(gameFinished, 0);
+    EXPECT_STREQ(statusText, " ");
+    EXPECT_EQ(currentSeat, 0);
+    EXPECT_TRUE(plat::isVisible(scoreBoardWindow));
+}
+
+struct LeaderCase {
+    const char* what;
+    const char* names[3];
+    int32_t scores[3];
+    int nameLit[3];
+    int scoreLit[3];
+};
+
+class LeaderTest : public DialogTest, public ::testing::WithParamInterface<LeaderCase> {};
+
+TEST_P(LeaderTest, HighlightsEveryControlOfTheTopScore) {
+    const LeaderCase& c = GetParam();
+    seatCount = 3;
+    for (int i = 0; i < 3; ++i) seat(i, c.names[i], c.scores[i]);
+    ASSERT_NE(CreateScoreBoardWindow(), nullptr);
+    UpdateScoreBoard();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(IsLeaderControl(plat::dialogItem(scoreBoardWindow, 170 + i)), c.nameLit[i]) << c.what << " name " << i;
+        EXPECT_EQ(IsLeaderControl(plat::dialogItem(scoreBoardWindow, 180 + i)), c.scoreLit[i]) << c.what << " score " << i;
+        const plat::ColorRequest colour = askColour(scoreBoardWindow, 180 + i);
+        EXPECT_EQ(colour.handled, c.scoreLit[i]) << c.what;
+        if (colour.handled) {
+            EXPECT_EQ(colour.text, plat::rgb(0, 0, 191));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScoreBoard, LeaderTest,
+    ::testing::Values(LeaderCase{"single leader", {"Alice", "Bea", "Cid"}, {900, 3050, 50}, {0, 1, 0}, {0, 1, 0}},
+                      LeaderCase{"tie", {"Alice", "Bea", "Cid"}, {3050, 3050, 50}, {1, 1, 0}, {1, 1, 0}},
+                      LeaderCase{"all zero", {"Alice", "Bea", "Cid"}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+                      LeaderCase{"two-digit name", {"42nd Street", "Bea", "Cid"}, {700, 650, 0}, {0, 0, 0}, {1, 0, 0}},
+                      LeaderCase{"name read as the top score", {"Alice", "700", "Cid"}, {700, 0, 0}, {1, 1, 0},
+                                 {1, 0, 0}}));
+
+TEST_F(WindowsTest, ScoreBoardHeadersFollowTheOptions) {
+    ASSERT_NE(CreateScoreBoardWindow(), nullptr);
+    struct {
+        int32_t target, twos;
+        const char *line1, *line2;
+    } cases[] = {{5000, 0, "5,000 point game", "Three 2's = 200 points"},
+                 {20000, 3, "20,000 point game", "Three 2's = 0 points"},
+                 {7500, 0, "20,000 point game", "Three 2's = 200 points"},  // unchanged
+                 {10000, 1, "10,000 point game", "Three 2's = 0 points"}};
+    for (const auto& c : cases) {
+        gameOptions.targetScore = c.target;
+        gameOptions.twosRule = c.twos;
+        UpdateScoreBoard();
+        EXPECT_EQ(itemText(scoreBoardWindow, 1012), c.line1) << c.target;
+        EXPECT_EQ(itemText(scoreBoardWindow, 1013), c.line2) << c.target;
+    }
+    plat::WindowHandle board = scoreBoardWindow;
+    plat::sendMessage(board, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+    EXPECT_EQ(scoreBoardWindow, nullptr);
+    EXPECT_FALSE(plat::isWindow(board));
+    UpdateScoreBoard();  // nothing left to refresh
+}
+
+TEST_F(WindowsTest, AwardsFlashOnlyWhileShown) {
+    ASSERT_NE(CreateAwardsWindow(), nullptr);
+    EXPECT_EQ(itemText(awardsWindow, 1021), awards[0].holder);
+    awards[2].flashCountdown = 10;
+    awardsVisible = 0;
+    plat::sendMessage(awardsWindow, plat::MSG_TIMER, 12123);
+    EXPECT_EQ(awards[2].flashCountdown, 10);
+    EXPECT_EQ(askColour(awardsWindow, 1023).handled, 0);
+
+    awardsVisible = 1;
+    plat::sendMessage(awardsWindow, plat::MSG_TIMER, 12123);
+    EXPECT_EQ(awards[2].flashCountdown, 9);
+    plat::ColorRequest colour = askColour(awardsWindow, 1032);
+    EXPECT_EQ(colour.handled, 1);
+    EXPECT_EQ(colour.text, plat::rgb(255, 255, 255));
+    EXPECT_EQ(colour.background, plat::rgb(0, 0, 255));
+    EXPECT_EQ(askColour(awardsWindow, 1024).handled, 0);
+
+    for (int tick = 0; tick < 9; ++tick) plat::sendMessage(awardsWindow, plat::MSG_TIMER, 12123);
+    EXPECT_EQ(awards[2].flashCountdown, 0);
+    EXPECT_EQ(askColour(awardsWindow, 1023).handled, 0);
+
+    plat::WindowHandle window = awardsWindow;
+    plat::sendMessage(window, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+    EXPECT_EQ(awardsWindow, nullptr);
+    EXPECT_FALSE(plat::isWindow(window));
+    fillAwardsWindow();  // a closed window is not filled again
+}
+
+TEST_F(WindowsTest, ChatWindowStartsHiddenAndCloseDestroysIt) {
+    ASSERT_NE(CreateChatWindow(), nullptr);
+    EXPECT_FALSE(plat::isVisible(chatWindow));
+    plat::setItemText(chatWindow, 1017, "hello");
+    plat::clickItem(chatWindow, 1);
+    EXPECT_EQ(itemText(chatWindow, 1017), "");
+    plat::WindowHandle window = chatWindow;
+    plat::sendMessage(window, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+    EXPECT_EQ(chatWindow, nullptr);
+    EXPECT_FALSE(plat::isWindow(window));
+}
+
+}  // namespace
