@@ -83,10 +83,17 @@ bool writeSource(const QString& path, const std::vector<Blob>& blobs) {
     return QFile::rename(tmp, path);
 }
 
+// The sounds go beside the pictures so they can be listened to as well.
 bool dumpPictures(const QString& dir, const std::vector<GenPicture>& pictures) {
     if (!QDir().mkpath(dir)) return false;
     for (const GenPicture& p : pictures) {
         if (!p.image.save(QDir(dir).filePath(QString::fromStdString(p.name) + ".png"), "PNG")) return false;
+    }
+    for (const GenSound& s : makeSounds()) {
+        QFile file(QDir(dir).filePath(QString::fromStdString(s.name) + ".wav"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        const qint64 size = static_cast<qint64>(s.wave.size());
+        if (file.write(reinterpret_cast<const char*>(s.wave.data()), size) != size) return false;
     }
     return drawContactSheet(pictures).save(QDir(dir).filePath("contact_sheet.png"), "PNG") &&
            drawMockBoard(pictures).save(QDir(dir).filePath("mock_board.png"), "PNG");

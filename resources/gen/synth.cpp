@@ -70,7 +70,7 @@ void addBrass(Track& tr, double t0, double dur, double f, double amp, double vib
         tr, t0, dur, [=](double t) { return f * (1 + vibrato * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t / 0.25)); },
         [=](double t) { return amp * envelope(t, dur, 0.03, std::min(0.12, dur * 0.4)); },
         [=](int k, double t, double) {
-            double open = 1.5 + 5.0 * std::min(1.0, t / 0.06);
+            double open = 1.5 + 3.5 * std::min(1.0, t / 0.06);
             return std::exp(-(k - 1) / open);
         });
 }
@@ -114,9 +114,16 @@ void addClick(Track& tr, Noise& rnd, double t0, double amp, double ring, double 
     }
 }
 
-// Scales to a peak well below full scale and fades the ends, then encodes.
-std::vector<unsigned char> finish(Track& tr, int bits) {
+// Scales to a peak well below full scale and fades the ends, then encodes. A drive above 0
+// squeezes the peaks first, for sounds made of sharp clicks that would otherwise play too softly.
+std::vector<unsigned char> finish(Track& tr, int bits, double drive = 0) {
     double peak = 0;
+    if (drive > 0) {
+        for (double v : tr.s) peak = std::max(peak, std::fabs(v));
+        if (peak > 0)
+            for (double& v : tr.s) v = std::tanh(drive * v / peak);
+        peak = 0;
+    }
     for (double v : tr.s) peak = std::max(peak, std::fabs(v));
     const double gain = peak > 0 ? 0.88 / peak : 0;
     const size_t fadeIn = static_cast<size_t>(tr.rate * 0.004), fadeOut = static_cast<size_t>(tr.rate * 0.015);
@@ -186,19 +193,19 @@ std::vector<unsigned char> diceRoll() {
     // On the table: each die bounces with shrinking gaps and force, then rolls with small ticks.
     for (int die = 0; die < 5; ++die) {
         double t = 0.92 + rnd.range(0, 0.08);
-        double gap = rnd.range(0.13, 0.2), force = rnd.range(0.8, 1.0);
-        while (force > 0.08 && t < 1.95) {
+        double gap = rnd.range(0.15, 0.24), force = rnd.range(0.8, 1.0);
+        while (force > 0.1 && t < 2.0) {
             addClick(tr, rnd, t, force, 0.9, 0.6);
             t += gap;
-            gap *= rnd.range(0.6, 0.78);
-            force *= rnd.range(0.55, 0.7);
+            gap *= rnd.range(0.7, 0.85);
+            force *= rnd.range(0.6, 0.75);
         }
-        for (int k = 0; k < 6 && t < 1.95; ++k) {
-            addClick(tr, rnd, t, 0.08 * rnd.range(0.5, 1.0), 0.7, 0.1);
-            t += rnd.range(0.02, 0.05);
+        for (int k = 0; k < 12 && t < 2.0; ++k) {
+            addClick(tr, rnd, t, 0.1 * rnd.range(0.5, 1.0) * (1.0 - k / 14.0), 0.7, 0.1);
+            t += rnd.range(0.025, 0.06);
         }
     }
-    return finish(tr, 8);
+    return finish(tr, 8, 3.0);
 }
 
 // 504: a bust, a falling "wah-wah" of a muted horn.
