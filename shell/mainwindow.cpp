@@ -53,8 +53,8 @@ void sendExitNotice() {}
 
 void rollOrStay(bool roll) {
     const int result = roll ? rollCommand() : stayCommand();
-    // Only a client's send to the host can fail in a way the user must be told about.
-    if (result == 0 && isClient && playEnabled && currentSeatIsHere() && !runsGame)
+    // The engine answers 0 only for a mail it could not send; a client tells the user.
+    if (result == 0 && isClient == 1)
         ShowError("SENDMAIL ERROR", roll ? "Can not send mail [ROLL]. (client)" : "Can not send mail [STAY]. (client)");
 }
 

@@ -1,0 +1,265 @@
+// The main window's input: the timer tick and its guard against nested ticks, the command table's
+// conditions for the dice keys, and the mouse that a Computer seat's turn refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/computer.h"
+#include "core/engine.h"
+#include "core/game.h"
+#include "core/hooks.h"
+#include "core/layout.h"
+#include "core/text.h"
+#include "net/mail.h"
+#include "shell/app.h"
+#include "shell/shell.h"
+
+namespace {
+
+int pollAnswer = 1;
+int ticks = 0;
+int pollMailStub() { return pollAnswer; }
+void countTick() { ++ticks; }
+
+void command(int id) { MainWndProc(mainWindow, plat::MSG_COMMAND, id, 0); }
+void click(unsigned msg, const BoardRect& slot) {
+    MainWndProc(mainWindow, msg, 0, plat::packPoint(slot.left + 20, slot.top + 20));
+}
+
+void setArea(DiceArea& area, std::initializer_list<int> dice) {
+    int i = 0;
+    area.count = 0;
+    for (int d : dice) {
+        area.dice[i++] = d;
+        area.count += d ? 1 : 0;
+    }
+}
+std::string areaText(const DiceArea& a) {
+    std::string s;
+    for (int d : a.dice) s += static_cast<char>('0' + d);
+    return s;
+}
+
+class TickTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initGameRecords();
+        resetHooks();
+        pollMailFn = pollMailStub;
+        computerTickFn = countTick;
+        ticks = 0;
+        timerBusy = 0;
+        pendingAcks = 0;
+    }
+    void TearDown() override {
+        pollMailFn = PollMail;
+        computerTickFn = computerTick;
+        plat::setModalHook(nullptr);
+    }
+};
+
+struct TickCase {
+    const char* what;
+    int poll, runs, play, network, acks;
+    int expectTicks, expectAcks;
+};
+
+const TickCase tickCases[] = {
+    {"polled, running, play on", 1, 1, 1, 0, 0, 1, 0},
+    {"polled, another machine runs the game", 1, 0, 1, 0, 0, 0, 0},
+    {"polled, play off", 1, 1, 0, 0, 0, 0, 0},
+    {"polled leaves the acks alone", 1, 1, 1, 1, 3, 1, 3},
+    {"local game: the acks are cleared", 0, 1, 1, 0, 3, 1, 0},
+    {"local game, play off: nothing", 0, 1, 0, 0, 3, 0, 3},
+    {"network game waiting for acks", 0, 1, 1, 1, 2, 0, 2},
+    {"network game, no acks outstanding", 0, 1, 1, 1, 0, 1, 0},
+    {"cleared acks, not running the game", 0, 0, 1, 0, 5, 0, 0},
+};
+
+}  // namespace
+
+TEST_F(TickTest, StepsOfOneTick) {
+    for (const TickCase& c : tickCases) {
+        SCOPED_TRACE(c.what);
+        ticks = 0;
+        pollAnswer = c.poll;
+        runsGame = c.runs;
+        playEnabled = c.play;
+        networkGame = c.network;
+        pendingAcks = c.acks;
+        MainWndProc(nullptr, plat::MSG_TIMER, 1, 0);
+        EXPECT_EQ(ticks, c.expectTicks);
+        EXPECT_EQ(pendingAcks, c.expectAcks);
+        EXPECT_EQ(timerBusy, 0);
+    }
+}
+
+TEST_F(TickTest, PollAnswersByGameState) {
+    pollMailFn = PollMail;
+    networkAvailable = 1;
+    gameInProgress = 1;
+    networkGame = 0;
+    EXPECT_EQ(PollMail(), 0);
+    networkGame = 1;
+    EXPECT_EQ(PollMail(), 1);
+    networkAvailable = 0;
+    EXPECT_EQ(PollMail(), 0);
+    gameInProgress = 0;
+    EXPECT_EQ(PollMail(), 1);
+}
+
+// A modal dialog opened by a computer step runs its own loop; the ticks it dispatches do nothing.
+TEST_F(TickTest, ModalDialogInsideATickStopsNestedTicks) {
+    plat::MainWindowSpec spec{"QuorvanTick", "Quorvane Dice", 0, 0, 414, 474, plat::rgb(0, 128, 0),
+                              nullptr, nullptr, MainWndProc};
+    mainWindow = plat::createMainWindow(spec);
+    ASSERT_NE(mainWindow, nullptr);
+    ASSERT_TRUE(plat::setTimer(mainWindow, 1, 125));
+    pollAnswer = 1;
+    runsGame = 1;
+    playEnabled = 1;
+
+    static int ticksWhileOpen = -1;
+    static int ticksAtOpen = -1;
+    ticksWhileOpen = ticksAtOpen = -1;
+    plat::setModalHook([](plat::WindowHandle dlg, const char*) {
+        ticksAtOpen = ticks;
+        plat::processPendingMessages(700);  // several timer periods
+        ticksWhileOpen = ticks;
+        plat::endDialog(dlg, 1);
+    });
+    static const plat::DialogTemplate pause{"TickPause", "Pause", nullptr, 8, 0, 0, 80, 40,
+                                            plat::DS_POPUP | plat::DS_CAPTION, nullptr, 0};
+    computerTickFn = [] {
+        ++ticks;
+        if (ticks == 1) plat::dialogBox(pause, mainWindow, [](plat::WindowHandle, unsigned, intptr_t, intptr_t) -> intptr_t { return 0; });
+    };
+    for (int i = 0; i < 40 && ticks < 3; ++i) plat::processPendingMessages(100);
+    EXPECT_EQ(ticksAtOpen, 1);
+    EXPECT_EQ(ticksWhileOpen, 1);
+    EXPECT_GE(ticks, 3);  // ticks go on once the dialog has closed
+    EXPECT_EQ(timerBusy, 0);
+    plat::killTimer(mainWindow, 1);
+    plat::destroyWindow(mainWindow);
+    mainWindow = nullptr;
+}
+
+TEST_F(TickTest, NestedTickDoesNothing) {
+    pollAnswer = 1;
+    runsGame = 1;
+    playEnabled = 1;
+    computerTickFn = [] {
+        ++ticks;
+        MainWndProc(nullptr, plat::MSG_TIMER, 1, 0);
+    };
+    MainWndProc(nullptr, plat::MSG_TIMER, 1, 0);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(timerBusy, 0);
+}
+
+// The dice keys and the mouse, on the engine's records.
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initGameRecords();
+        resetHooks();
+        copyText(localMachineName, sizeof localMachineName, "\\\\here");
+        seatCount = 1;
+        currentSeat = 0;
+        copyText(players[0].name, NAME_SIZE, "Ada");
+        copyText(players[0].machineName, NAME_SIZE, "\\\\here");
+        players[0].kind = Local;
+        runsGame = 1;
+        gameInProgress = 1;
+        playEnabled = 1;
+        setArea(turnState.rollArea, {5, 1, 3, 4, 6, 2});
+        setArea(turnState.holdArea, {0, 0, 0, 0, 0, 0});
+    }
+    void TearDown() override { plat::setMessageBoxHook(nullptr); }
+};
+
+TEST_F(CommandTest, SlotKeyFallsBackToTheHoldSlot) {
+    command(302);  // "1": the die in roll slot 0 goes to hold
+    EXPECT_EQ(areaText(turnState.rollArea), "013462");
+    EXPECT_EQ(areaText(turnState.holdArea), "500000");
+    command(302);  // roll slot 0 is empty now: the held die comes back
+    EXPECT_EQ(areaText(turnState.rollArea), "513462");
+    EXPECT_EQ(areaText(turnState.holdArea), "000000");
+}
+
+TEST_F(CommandTest, SlotKeyWithBothSlotsEmptyDoesNothing) {
+    setArea(turnState.rollArea, {5, 1, 0, 4, 6, 2});
+    command(304);  // "3"
+    EXPECT_EQ(areaText(turnState.rollArea), "510462");
+    EXPECT_EQ(areaText(turnState.holdArea), "000000");
+}
+
+TEST_F(CommandTest, AllAndNoneKeys) {
+    command(308);  // "N" with an empty hold area
+    EXPECT_EQ(areaText(turnState.rollArea), "513462");
+    command(309);  // "A"
+    EXPECT_EQ(areaText(turnState.rollArea), "000000");
+    EXPECT_EQ(areaText(turnState.holdArea), "513462");
+    command(309);  // "A" with an empty roll area
+    EXPECT_EQ(areaText(turnState.holdArea), "513462");
+    command(308);
+    EXPECT_EQ(areaText(turnState.rollArea), "513462");
+    EXPECT_EQ(areaText(turnState.holdArea), "000000");
+}
+
+TEST_F(CommandTest, ComputerSeatRefusesTheMouseButNotTheKeys) {
+    players[0].kind = Computer;
+    click(plat::MSG_LBUTTONDOWN, rollAreaSlots[0]);
+    click(plat::MSG_RBUTTONDOWN, rollAreaSlots[1]);
+    EXPECT_EQ(areaText(turnState.rollArea), "513462");
+    command(303);  // "2"
+    EXPECT_EQ(areaText(turnState.rollArea), "503462");
+    EXPECT_EQ(areaText(turnState.holdArea), "010000");
+}
+
+TEST_F(CommandTest, MouseOnALocalSeat) {
+    click(plat::MSG_LBUTTONDOWN, rollAreaSlots[2]);
+    EXPECT_EQ(areaText(turnState.rollArea), "510462");
+    click(plat::MSG_RBUTTONDOWN, rollAreaSlots[0]);  // the right button moves the whole row
+    EXPECT_EQ(areaText(turnState.rollArea), "000000");
+    EXPECT_EQ(selectAllClick, 0);
+}
+
+TEST_F(CommandTest, SeatPlayedElsewhereIgnoresKeysAndMouse) {
+    copyText(players[0].machineName, NAME_SIZE, "\\\\there");
+    command(302);
+    command(309);
+    click(plat::MSG_LBUTTONDOWN, rollAreaSlots[0]);
+    EXPECT_EQ(areaText(turnState.rollArea), "513462");
+    EXPECT_EQ(areaText(turnState.holdArea), "000000");
+}
+
+TEST_F(CommandTest, RollAndStayDoNothingWhilePlayIsOff) {
+    playEnabled = 0;
+    const TurnState before = turnState;
+    command(300);
+    command(301);
+    EXPECT_EQ(areaText(turnState.rollArea), areaText(before.rollArea));
+    EXPECT_EQ(turnState.rollPoints, before.rollPoints);
+    EXPECT_EQ(players[0].score, 0);
+}
+
+TEST_F(CommandTest, ClientSendFailureIsReported) {
+    runsGame = 0;
+    isClient = 1;
+    networkGame = 1;
+    GameHooks h{};
+    h.sendBoardMail = [](int, int) { return 0; };
+    installHooks(h);
+    std::vector<std::string> boxes;
+    plat::setMessageBoxHook([&boxes](const char* text, const char* caption, unsigned) {
+        boxes.push_back(std::string(caption) + "|" + text);
+        return static_cast<int>(plat::ID_OK);
+    });
+    command(300);
+    command(301);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "SENDMAIL ERROR|Can not send mail [ROLL]. (client)");
+    EXPECT_EQ(boxes[1], "SENDMAIL ERROR|Can not send mail [STAY]. (client)");
+}
