@@ -1,4 +1,5 @@
 // Entry point of the dialog tests: one toolkit application for every test of the process.
+#include <cstdio>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -11,5 +12,8 @@ int main(int argc, char** argv) {
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (!plat::init(argc, argv)) return 1;
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The verdict is in; the toolkit's teardown at exit is not what these tests are about.
+    std::fflush(nullptr);
+    std::_Exit(result);
 }

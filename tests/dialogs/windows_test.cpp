@@ -1,5 +1,6 @@
 // The end of a game (NextPlayer and results dialogs), the score board's leader highlight, the
 // Awards window's flashing and the chat window's close.
+#include <ostream>
 #include <string>
 
 #include "core/awards.h"
@@ -28,6 +29,16 @@ plat::ColorRequest askColour(plat::WindowHandle w, int id) {
     plat::sendMessage(w, plat::MSG_CTLCOLOR, reinterpret_cast<intptr_t>(&request),
                       reinterpret_cast<intptr_t>(plat::dialogItem(w, id)));
     return request;
+}
+
+// A case's description as a test name: letters and digits only.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p) {
+        if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9')) name += *p;
+    }
+    return name;
 }
 
 using WindowsTest = DialogTest;
@@ -63,6 +74,8 @@ struct ResultsCase {
     const char* columns[3];
     int32_t marginAward;  // award 5's value afterwards
 };
+
+void PrintTo(const ResultsCase& c, std::ostream* os) { *os << c.what; }
 
 class ResultsTest : public DialogTest, public ::testing::WithParamInterface<ResultsCase> {};
 
@@ -116,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResultsCase{"tie at the top", {10000, 10000, 500}, {10000, 10000, 700}, 3, {"Winner", "(10000)", "(700)"},
                     200},
         ResultsCase{"one seat", {5200, 0, 0}, {5200, 0, 0}, 1, {"Winner", "", ""}, 5200},
-        ResultsCase{"small margin", {10100, 10000, 0}, {10100, 10000, 0}, 2, {"Winner", "(10000)", ""}, 200}));
+        ResultsCase{"small margin", {10100, 10000, 0}, {10100, 10000, 0}, 2, {"Winner", "(10000)", ""}, 200}),
+    caseName<ResultsCase>);
 
 TEST_F(WindowsTest, PlayAgainKeepsTheProgramAndOpensNewGame) {
     seatCount = 2;
@@ -150,6 +164,8 @@ struct LeaderCase {
     int scoreLit[3];
 };
 
+void PrintTo(const LeaderCase& c, std::ostream* os) { *os << c.what; }
+
 class LeaderTest : public DialogTest, public ::testing::WithParamInterface<LeaderCase> {};
 
 TEST_P(LeaderTest, HighlightsEveryControlOfTheTopScore) {
@@ -176,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaderCase{"all zero", {"Alice", "Bea", "Cid"}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
                       LeaderCase{"two-digit name", {"42nd Street", "Bea", "Cid"}, {700, 650, 0}, {0, 0, 0}, {1, 0, 0}},
                       LeaderCase{"name read as the top score", {"Alice", "700", "Cid"}, {700, 0, 0}, {1, 1, 0},
-                                 {1, 0, 0}}));
+                                 {1, 0, 0}}),
+    caseName<LeaderCase>);
 
 TEST_F(WindowsTest, ScoreBoardHeadersFollowTheOptions) {
     ASSERT_NE(CreateScoreBoardWindow(), nullptr);
