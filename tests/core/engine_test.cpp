@@ -1,0 +1,525 @@
+// Scripted turns with fixed dice through the turn engine's entry points: clicks, throws,
+// refusals, busts, hot dice, stays, the final round, awards and sounds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "recording.h"
+
+namespace {
+class Turn : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        startLocalGame({{"Alice", Local}, {"Bob", Local}});
+    }
+    // Bob's turn in the final round: Alice reached the target with `aliceScore`.
+    void finalRoundForBob(int aliceScore, int bobScore) {
+        players[0].score = aliceScore;
+        players[1].score = bobScore;
+        finalTotals[0] = aliceScore;
+        beatScore = aliceScore;
+        passTurn();
+        clearRecords();
+    }
+    static std::vector<int> faces(const DiceArea& a) {
+        return std::vector<int>(a.dice, a.dice + 6);
+    }
+};
+
+TEST_F(Turn, StartPlayOpensWithSeatZero) {
+    EXPECT_EQ(currentSeat, 0);
+    EXPECT_EQ(gameInProgress, 1) << "closing the opening NextPlayer dialog starts play";
+    EXPECT_STREQ(statusText, "Alice you are up.");
+    EXPECT_STREQ(nextPlayerCaption, "Welcome to Quorvane Dice!");
+    EXPECT_STREQ(nextPlayerLine1, "Alice you are up.");
+    EXPECT_STREQ(nextPlayerLine2, "Press Ok to begin the game.");
+    EXPECT_EQ(rec.playButtons, 1);
+    EXPECT_EQ(computerActionCount, 0);
+}
+
+TEST_F(Turn, ClickOnOneOfAKindMovesTheGroupAndSinglesMoveAlone) {
+    ASSERT_EQ(rollFaces({5, 2, 5, 5, 3, 1}), 1);
+    EXPECT_EQ(turnState.rollPoints, 600);
+
+    EXPECT_EQ(clickRoll(0), 1);
+    EXPECT_EQ(faces(turnState.holdArea), (std::vector<int>{5, 0, 5, 5, 0, 0}));
+    EXPECT_EQ(faces(turnState.rollArea), (std::vector<int>{0, 2, 0, 0, 3, 1}));
+    EXPECT_EQ(turnState.holdArea.count, 3);
+    EXPECT_EQ(turnState.rollArea.count, 3);
+
+    EXPECT_EQ(clickRoll(5), 1);
+    EXPECT_EQ(turnState.holdArea.dice[5], 1);
+    EXPECT_EQ(turnState.holdArea.count, 4);
+
+    EXPECT_EQ(clickHold(2), 1) << "dice go back one at a time";
+    EXPECT_EQ(faces(turnState.holdArea), (std::vector<int>{5, 0, 0, 5, 0, 1}));
+    EXPECT_EQ(turnState.rollArea.dice[2], 5);
+    EXPECT_EQ(turnState.rollArea.count, 3);
+}
+
+TEST_F(Turn, ClicksThatHitNoDieMoveNothing) {
+    rollFaces({5, 2, 5, 5, 3, 1});
+    clickRoll(0);
+    const int gapX = (rollAreaSlots[0].right + rollAreaSlots[1].left) / 2;
+    EXPECT_EQ(selectDieAt(static_cast<int16_t>(gapX), static_cast<int16_t>(rollAreaSlots[0].top + 10)), 0);
+    EXPECT_EQ(clickRoll(0), 0) << "an empty roll slot";
+    EXPECT_EQ(clickHold(1), 0) << "an empty hold slot";
+    EXPECT_EQ(selectDieAt(static_cast<int16_t>(rollAreaSlots[0].left), static_cast<int16_t>(rollAreaSlots[0].top + 10)), 0)
+        << "edges are outside";
+    EXPECT_EQ(selectDieAt(200, 5), 0);
+    EXPECT_EQ(turnState.holdArea.count, 3);
+}
+
+TEST_F(Turn, RightButtonMovesWholeAreas) {
+    rollFaces({5, 2, 5, 5, 3, 1});
+    EXPECT_EQ(rightClickRoll(4), 1);
+    EXPECT_EQ(turnState.holdArea.count, 6);
+    EXPECT_EQ(turnState.rollArea.count, 0);
+    EXPECT_EQ(faces(turnState.holdArea), (std::vector<int>{5, 2, 5, 5, 3, 1}));
+
+    EXPECT_EQ(rightClickHold(0), 1);
+    EXPECT_EQ(turnState.holdArea.count, 0);
+    EXPECT_EQ(faces(turnState.rollArea), (std::vector<int>{5, 2, 5, 5, 3, 1}));
+}
+
+TEST_F(Turn, TwosRuleMakesEveryTwoMoveAlone) {
+    gameOptions.twosRule = 1;
+    rollFaces({2, 2, 2, 1, 3, 4});
+    clickRoll(0);
+    EXPECT_EQ(turnState.holdArea.count, 1);
+
+    resetTurn();
+    gameOptions.twosRule = 0;
+    rollFaces({2, 2, 2, 1, 3, 4});
+    clickRoll(0);
+    EXPECT_EQ(turnState.holdArea.count, 3);
+}
+
+TEST_F(Turn, ClicksSendHoldAndUnholdMailInANetworkGame) {
+    rollFaces({5, 2, 5, 5, 3, 1});
+    networkGame = 1;
+    clickRoll(5);
+    clickHold(5);
+    clickRoll(1);
+    EXPECT_EQ(rec.mails, (std::vector<std::pair<int, int>>{{NMT_HOLD, 0}, {NMT_UNHOLD, 0}, {NMT_HOLD, 0}}));
+}
+
+TEST_F(Turn, DiceToThrowCountsWhatIsLeft) {
+    EXPECT_EQ(diceToThrow(), 6);
+    rollFaces({1, 1, 1, 2, 3, 4});
+    clickRoll(0);
+    EXPECT_EQ(diceToThrow(), 3);
+}
+
+TEST_F(Turn, ThrowDiceGivesFacesOneToSix) {
+    for (int n = 0; n <= 6; ++n) {
+        throwDice(n);
+        EXPECT_EQ(turnState.rolledDice.count, n);
+        for (int i = 0; i < 6; ++i) {
+            if (i < n) {
+                EXPECT_GE(turnState.rolledDice.dice[i], 1);
+                EXPECT_LE(turnState.rolledDice.dice[i], 6);
+            } else {
+                EXPECT_EQ(turnState.rolledDice.dice[i], 0);
+            }
+        }
+    }
+    throwDice(99);
+    EXPECT_EQ(turnState.rolledDice.count, 6);
+    throwDice(-3);
+    EXPECT_EQ(turnState.rolledDice.count, 0);
+}
+
+TEST_F(Turn, RollWithEmptyHoldIsRefused) {
+    rollFaces({1, 3, 4, 4, 6, 2});
+    clearRecords();
+    EXPECT_EQ(rollFaces({2, 2, 2, 2, 2}), 0);
+    EXPECT_EQ(lastStatus(), "YOU CAN'T ROLL: There are no dice in HOLD area!");
+    EXPECT_EQ(rec.sounds, std::vector<int>{8});
+    EXPECT_EQ(faces(turnState.rollArea), (std::vector<int>{1, 3, 4, 4, 6, 2})) << "never shown";
+    EXPECT_EQ(turnState.turnRollCount, 1);
+}
+
+TEST_F(Turn, RollWithNonScoringHoldIsRefused) {
+    rollFaces({1, 3, 4, 4, 6, 2});
+    clickRoll(0);
+    clickRoll(1);
+    clearRecords();
+    EXPECT_EQ(rollFaces({5, 5, 5, 5}), 0);
+    EXPECT_EQ(lastStatus(), "YOU CAN'T ROLL: Non-scoring dice in HOLD area!");
+    EXPECT_EQ(rec.sounds, std::vector<int>{8});
+    EXPECT_EQ(turnState.setAside.count, 0);
+    EXPECT_EQ(turnState.carryFace, -1);
+}
+
+TEST_F(Turn, RefusalsForASeatPlayedElsewhereAreSilent) {
+    copyText(players[0].machineName, NAME_SIZE, "\\\\elsewhere");
+    rollFaces({1, 3, 4, 4, 6, 2});
+    clearRecords();
+    EXPECT_EQ(rollFaces({2, 2, 2, 2, 2}), 0);
+    EXPECT_EQ(doStay(), 0);
+    EXPECT_TRUE(rec.statusLines.empty());
+    EXPECT_TRUE(rec.sounds.empty());
+}
+
+TEST_F(Turn, StayBeforeRollingIsRefused) {
+    EXPECT_EQ(doStay(), 0);
+    EXPECT_EQ(lastStatus(), "YOU CAN'T STAY: You have to roll first!");
+    EXPECT_EQ(rec.sounds, std::vector<int>{8});
+}
+
+TEST_F(Turn, OpeningNeeds500) {
+    rollFaces({1, 1, 5, 5, 2, 3});
+    clickRoll(0);
+    clickRoll(1);
+    clickRoll(2);
+    clickRoll(3);
+    rollFaces({1, 5});
+    EXPECT_EQ(turnState.standingTotal, 450);
+    EXPECT_EQ(lastStatus(), "Alice you need 500 points to stay.");
+    clearRecords();
+    EXPECT_EQ(doStay(), 0);
+    EXPECT_EQ(lastStatus(), "YOU CAN'T STAY: You need more than 500 points to stay!");
+    EXPECT_EQ(rec.sounds, std::vector<int>{8});
+    EXPECT_EQ(players[0].score, 0);
+}
+
+TEST_F(Turn, StayWithExactly500) {
+    rollFaces({5, 5, 5, 2, 3, 4});
+    EXPECT_EQ(lastStatus(), "If you roll again, you will be risking 500 points.");
+    EXPECT_EQ(rec.scoreNumbers[0], 500);
+    EXPECT_EQ(rec.scoreNumbers[4], 500);
+    clearRecords();
+    EXPECT_EQ(doStay(), 1);
+    EXPECT_EQ(players[0].score, 500);
+    EXPECT_EQ(turnState.turnPoints, 500);
+    ASSERT_GE(rec.statusLines.size(), 2u);
+    EXPECT_EQ(rec.statusLines[0], "Alice has decided to stay gaining 500 points.");
+    EXPECT_EQ(lastStatus(), "Bob you are up.");
+    EXPECT_EQ(rec.nextPlayerTexts,
+              std::vector<std::string>{"Next up Bob | Alice has decided to stay, | and is now 500 "
+                                       "points closer to winning the game."});
+    EXPECT_EQ(rec.soundCount(9), 0) << "500 only equals the breakout record";
+    EXPECT_EQ(currentSeat, 1);
+    EXPECT_EQ(rec.scoreNumbers[3], 0);
+    EXPECT_EQ(rec.scoreNumbers[4], 0);
+    EXPECT_EQ(beatScore, 500);
+    EXPECT_EQ(finalTotals[0], -1);
+}
+
+TEST_F(Turn, RiskTextNamesAPlayerAtAnotherMachine) {
+    copyText(players[0].machineName, NAME_SIZE, "\\\\elsewhere");
+    rollFaces({5, 5, 5, 2, 3, 4});
+    EXPECT_EQ(lastStatus(), "If Alice rolls again, 500 points will be at risk.");
+}
+
+TEST_F(Turn, BustPassesTheTurn) {
+    rollFaces({1, 2, 3, 4, 6, 6});
+    clickRoll(0);
+    clearRecords();
+    EXPECT_EQ(rollFaces({2, 3, 4, 6, 6}), 1);
+    EXPECT_EQ(rec.sounds, (std::vector<int>{0, 1}));
+    EXPECT_NE(std::find(rec.statusLines.begin(), rec.statusLines.end(), "Sorry Alice you busted!"),
+              rec.statusLines.end());
+    EXPECT_EQ(rec.nextPlayerTexts,
+              std::vector<std::string>{"Next up Bob | Alice has busted, | and has lost 100 points."});
+    EXPECT_EQ(lastStatus(), "Bob you are up.");
+    EXPECT_EQ(currentSeat, 1);
+    EXPECT_EQ(players[0].score, 0);
+    EXPECT_EQ(finalTotals[0], -1);
+    EXPECT_EQ(turnState.rollArea.count, 0);
+    EXPECT_EQ(rec.scoreNumbers[0], 0);
+    EXPECT_EQ(rec.scoreNumbers[1], 0);
+    EXPECT_EQ(rec.scoreNumbers[2], 0);
+    EXPECT_EQ(rec.gameOvers, 0);
+}
+
+TEST_F(Turn, BustWithSixDiceOnTheOpening) {
+    rollFaces({2, 3, 4, 6, 6, 3});
+    EXPECT_EQ(rec.sounds, (std::vector<int>{0, 1, 5}));
+}
+
+TEST_F(Turn, LastSeatsNextUpNamesSeatZero) {
+    passTurn();
+    clearRecords();
+    rollFaces({2, 3, 4, 6, 6, 3});
+    ASSERT_EQ(rec.nextPlayerTexts.size(), 1u);
+    EXPECT_EQ(rec.nextPlayerTexts[0].rfind("Next up Alice |", 0), 0u);
+    EXPECT_EQ(currentSeat, 0);
+
+    passTurn();
+    rollFaces({5, 5, 5, 2, 3, 4});
+    clearRecords();
+    doStay();
+    ASSERT_EQ(rec.nextPlayerTexts.size(), 1u);
+    EXPECT_EQ(rec.nextPlayerTexts[0].rfind("Next up Alice |", 0), 0u);
+}
+
+TEST_F(Turn, HotDiceBanksTheSetAndThrowsSixAgain) {
+    rollFaces({1, 1, 1, 2, 3, 4});
+    clickRoll(0);
+    rollFaces({5, 5, 5});
+    EXPECT_EQ(turnState.setPoints, 1000);
+    EXPECT_EQ(turnState.standingTotal, 1500);
+    clickRoll(0);
+    EXPECT_EQ(diceToThrow(), 6);
+    EXPECT_EQ(rollFaces({2, 3, 4, 6, 6, 1}), 1);
+    EXPECT_EQ(turnState.bankedPoints, 1500);
+    EXPECT_EQ(turnState.setPoints, 0);
+    EXPECT_EQ(turnState.setAside.count, 0);
+    EXPECT_EQ(turnState.setRollNumber, 1);
+    EXPECT_EQ(turnState.turnRollCount, 3);
+    EXPECT_EQ(turnState.rollArea.count, 6);
+    EXPECT_EQ(turnState.rollPoints, 100);
+    EXPECT_EQ(turnState.standingTotal, 1600);
+    EXPECT_EQ(turnState.carryFace, -1);
+}
+
+TEST_F(Turn, HeldDiceAreSetAsideInOrder) {
+    rollFaces({3, 1, 4, 5, 6, 6});
+    clickRoll(3);
+    clickRoll(1);
+    rollFaces({4, 4, 1, 6});
+    EXPECT_EQ(faces(turnState.setAside), (std::vector<int>{1, 5, 0, 0, 0, 0}));
+    EXPECT_EQ(turnState.setAside.count, 2);
+    EXPECT_EQ(turnState.setPoints, 150);
+    EXPECT_EQ(turnState.turnPoints, 150);
+}
+
+TEST_F(Turn, FinalRoundStayAtBeatScoreIsRefused) {
+    finalRoundForBob(10000, 9000);
+    rollFaces({1, 1, 1, 2, 3, 4});
+    EXPECT_EQ(turnState.standingTotal, 10000);
+    EXPECT_EQ(lastStatus(), "Bob you need 50 more points to take the lead.");
+    clearRecords();
+    EXPECT_EQ(doStay(), 0);
+    EXPECT_EQ(lastStatus(), "YOU CAN'T STAY: You need more than 10000 points to stay!");
+}
+
+TEST_F(Turn, FinalRoundStayBy50TakesTheLeadAndEndsTheGame) {
+    finalRoundForBob(10000, 9000);
+    rollFaces({1, 1, 1, 5, 2, 3});
+    EXPECT_EQ(lastStatus(), "Bob you're in the lead by 50 points.");
+    clearRecords();
+    EXPECT_EQ(doStay(), 1);
+    EXPECT_EQ(players[1].score, 10050);
+    EXPECT_EQ(beatScore, 10050);
+    EXPECT_EQ(finalTotals[1], 10050);
+    EXPECT_EQ(rec.sounds, (std::vector<int>{6, 9}));
+    EXPECT_EQ(std::string(awards[3].holder), "Bob");
+    EXPECT_EQ(awards[3].value, 1050);
+    EXPECT_EQ(awards[0].value, 10050);
+    EXPECT_EQ(awards[1].value, 1050);
+    EXPECT_EQ(rec.gameOvers, 1);
+    EXPECT_TRUE(rec.nextPlayerTexts.empty());
+    EXPECT_EQ(currentSeat, 1) << "the game ended without passing the turn";
+}
+
+TEST_F(Turn, FirstToTheTargetSetsTheScoreToBeat) {
+    players[0].score = 9500;
+    rollFaces({1, 1, 1, 2, 3, 4});
+    clearRecords();
+    EXPECT_EQ(doStay(), 1);
+    EXPECT_EQ(rec.sounds.front(), 2);
+    EXPECT_EQ(beatScore, 10500);
+    EXPECT_EQ(finalTotals[0], 10500);
+    EXPECT_EQ(finalTotals[1], -1);
+    EXPECT_EQ(rec.gameOvers, 0);
+    EXPECT_EQ(currentSeat, 1);
+}
+
+TEST_F(Turn, BustInTheFinalRoundFinishesWithTheTotalReached) {
+    finalRoundForBob(10000, 3000);
+    rollFaces({1, 1, 1, 2, 3, 4});
+    clickRoll(0);
+    clearRecords();
+    rollFaces({2, 3, 4});
+    EXPECT_EQ(rec.sounds, (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(finalTotals[1], 4000);
+    EXPECT_EQ(rec.gameOvers, 1);
+    EXPECT_TRUE(rec.nextPlayerTexts.empty());
+}
+
+TEST_F(Turn, BustOnTheFirstFinalRoundThrowFinishesWithZero) {
+    finalRoundForBob(10000, 3000);
+    rollFaces({2, 3, 4, 6, 6, 3});
+    EXPECT_EQ(finalTotals[1], 0);
+    chooseWinner();
+    char column[16];
+    resultColumnText(1, column, sizeof column);
+    EXPECT_STREQ(column, "(3000)");
+}
+
+TEST_F(Turn, BigBustTakesTheAwardWithOneSound) {
+    rollFaces({1, 1, 1, 5, 2, 3});
+    clickRoll(0);
+    clickRoll(3);
+    rollFaces({5, 2});
+    clickRoll(0);
+    clearRecords();
+    rollFaces({3});
+    EXPECT_EQ(turnState.turnPoints, 1100);
+    EXPECT_EQ(rec.soundCount(9), 1);
+    EXPECT_EQ(std::string(awards[6].holder), "Alice");
+    EXPECT_EQ(awards[6].value, 1100);
+    EXPECT_EQ(rec.awardChecks, (std::vector<std::pair<int, std::string>>{{6, "Alice"}}));
+}
+
+TEST_F(Turn, EqualBustDoesNotTakeTheAward) {
+    rollFaces({1, 1, 1, 2, 3, 4});
+    clickRoll(0);
+    clearRecords();
+    rollFaces({2, 3, 4});
+    EXPECT_EQ(turnState.turnPoints, 1000);
+    EXPECT_EQ(rec.soundCount(9), 0);
+    EXPECT_STREQ(awards[6].holder, "Orvo Lenk");
+}
+
+TEST_F(Turn, StayBreakingSeveralRecordsPlaysOneSound) {
+    rollFaces({1, 1, 1, 1, 5, 5});  // 2100: breakout, single turn
+    clearRecords();
+    doStay();
+    EXPECT_EQ(awards[4].value, 2100);
+    EXPECT_EQ(awards[1].value, 2100);
+    EXPECT_EQ(awards[0].value, 5000) << "2100 does not beat the high score";
+    EXPECT_EQ(rec.soundCount(9), 1);
+    EXPECT_EQ(rec.awardSaves, 2);
+}
+
+struct BigThrow {
+    std::vector<int> dice;
+    int twos;
+    int sound;  // -1 none
+};
+
+class BigThrowSounds : public Turn, public ::testing::WithParamInterface<BigThrow> {};
+
+TEST_P(BigThrowSounds, AfterTheThrow) {
+    gameOptions.twosRule = GetParam().twos;
+    rollFaces(GetParam().dice);
+    const bool big = rec.soundCount(11) > 0;
+    const bool huge = rec.soundCount(4) > 0;
+    EXPECT_EQ(big, GetParam().sound == 11);
+    EXPECT_EQ(huge, GetParam().sound == 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Throws, BigThrowSounds,
+                         ::testing::Values(BigThrow{{1, 1, 1, 1, 2, 3}, 1, 11},
+                                           BigThrow{{6, 6, 6, 6, 6, 2}, 1, 11},
+                                           BigThrow{{3, 3, 3, 3, 3, 1}, 1, 11},
+                                           BigThrow{{2, 2, 2, 2, 2, 3}, 0, -1},
+                                           BigThrow{{1, 1, 1, 2, 3, 4}, 1, -1},
+                                           BigThrow{{4, 4, 4, 4, 4, 4}, 1, 11}));
+
+TEST_F(Turn, Throw4500PlaysItsOwnSound) {
+    turnState.singleOneHolds = 5;
+    rollFaces({1});
+    EXPECT_EQ(turnState.rollPoints, 4500);
+    EXPECT_EQ(rec.soundCount(4), 1);
+    EXPECT_EQ(rec.soundCount(11), 0);
+}
+
+TEST_F(Turn, RollCommandInALocalGameThrowsAndApplies) {
+    EXPECT_EQ(rollCommand(), 1);
+    EXPECT_EQ(turnState.turnRollCount, 1);
+    EXPECT_EQ(rec.sounds.front(), 0);
+}
+
+TEST_F(Turn, CommandsInANetworkGameGoOutAsMail) {
+    networkGame = 1;
+    EXPECT_EQ(rollCommand(), 1);
+    EXPECT_EQ(turnState.turnRollCount, 0) << "applied when the mail comes back";
+    EXPECT_EQ(turnState.rolledDice.count, 6);
+    EXPECT_EQ(stayCommand(), 1);
+    EXPECT_EQ(rec.mails, (std::vector<std::pair<int, int>>{{NMT_ROLLED, 0}, {NMT_STAYED, 0}}));
+
+    runsGame = 0;
+    isClient = 1;
+    rec.mails.clear();
+    rec.mailResult = 0;
+    EXPECT_EQ(rollCommand(), 0);
+    EXPECT_EQ(stayCommand(), 0);
+    EXPECT_EQ(rec.mails, (std::vector<std::pair<int, int>>{{NMT_ROLL, 0}, {NMT_STAY, 0}}));
+}
+
+TEST_F(Turn, CommandsWaitWhilePlayIsDisabled) {
+    playEnabled = 0;
+    EXPECT_EQ(rollCommand(), 1);
+    EXPECT_EQ(stayCommand(), 1);
+    EXPECT_EQ(turnState.turnRollCount, 0);
+    EXPECT_TRUE(rec.sounds.empty());
+}
+
+TEST_F(Turn, StayStatusWaitsWhenPlayIsDisabled) {
+    rollFaces({5, 5, 5, 2, 3, 4});
+    playEnabled = 0;
+    doStay();
+    EXPECT_EQ(lastStatus(), "Waiting for other players.");
+}
+
+TEST_F(Turn, PassTurnSelectsTheStyleAndTheButtons) {
+    players[1].diceStyle = 7;
+    players[1].kind = Computer;
+    rollFaces({5, 5, 5, 2, 3, 4});
+    passTurn();
+    EXPECT_EQ(currentSeat, 1);
+    EXPECT_EQ(rec.dieStyle, 7);
+    EXPECT_EQ(rec.playButtons, 0);
+    EXPECT_EQ(computerActionCount, 1);
+    EXPECT_EQ(computerActions[0], CA_ROLL);
+    EXPECT_EQ(turnState.rollArea.count, 0);
+
+    passTurn();
+    EXPECT_EQ(rec.playButtons, 1);
+    EXPECT_EQ(computerActionCount, 0);
+}
+
+// Passing the turn to a computer twice (Play Again does) still leaves one roll action.
+TEST_F(Turn, AComputerTurnStartsWithOneRollAction) {
+    players[0].kind = Computer;
+    currentSeat = seatCount;
+    passTurn();
+    currentSeat = seatCount;
+    passTurn();
+    EXPECT_EQ(computerActionCount, 1);
+}
+
+TEST_F(CoreTest, ShuffleKeepsTheSeatsAndLeavesTheRestAlone) {
+    const char* names[6] = {"Ann", "Ben", "Cat", "Dan", "Eve", "Fay"};
+    for (int i = 0; i < 6; ++i) copyText(players[i].name, NAME_SIZE, names[i]);
+    seatCount = 4;
+    bool moved = false;
+    for (int round = 0; round < 20; ++round) {
+        shuffleSeats();
+        std::vector<std::string> seats;
+        for (int i = 0; i < 4; ++i) seats.emplace_back(players[i].name);
+        moved = moved || seats != std::vector<std::string>{"Ann", "Ben", "Cat", "Dan"};
+        std::sort(seats.begin(), seats.end());
+        EXPECT_EQ(seats, (std::vector<std::string>{"Ann", "Ben", "Cat", "Dan"}));
+        EXPECT_STREQ(players[4].name, "Eve");
+        EXPECT_STREQ(players[5].name, "Fay");
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(CoreTest, StartPlayWithComputersOnlyNeedsNoDialog) {
+    startLocalGame({{"R2D2", Computer}, {"HAL", Computer}});
+    EXPECT_EQ(gameInProgress, 1);
+    EXPECT_EQ(computerActionCount, 1);
+    EXPECT_EQ(computerActions[0], CA_ROLL);
+}
+
+TEST_F(CoreTest, StartPlayShowsTheOpeningDialogUnlessComputersOnly) {
+    rec.closeNextPlayer = false;
+    seatCount = 2;
+    players[1].kind = Computer;
+    runsGame = 1;
+    startPlay();
+    ASSERT_EQ(rec.nextPlayerTexts.size(), 1u);
+    EXPECT_EQ(rec.nextPlayerTexts[0],
+              "Welcome to Quorvane Dice! | Player1 you are up. | Press Ok to begin the game.");
+    EXPECT_EQ(gameInProgress, 0) << "the dialog is still open";
+}
+}  // namespace

@@ -1,0 +1,147 @@
+// The scoring rules as tables of dice and points, in both modes and under both Two's Rule
+// settings, and the memory a set keeps from hold to hold.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "core/scoring.h"
+#include "recording.h"
+
+namespace {
+enum Twos { Off = 0, On = 1, Either = 2 };
+
+struct ScoreCase {
+    std::vector<int> dice;
+    Twos twos;
+    int best;
+    int hold;
+};
+
+std::string describe(const ScoreCase& c) {
+    std::string s;
+    for (int d : c.dice) s += std::to_string(d) + " ";
+    return s + (c.twos == Either ? "(either)" : c.twos == On ? "(two's rule)" : "(no two's rule)");
+}
+
+const ScoreCase freshCases[] = {
+    {{1}, Either, 100, 100},
+    {{1, 1}, Either, 200, 200},
+    {{1, 1, 1}, Either, 1000, 1000},
+    {{2, 2, 2}, Off, 200, 200},
+    {{2, 2, 2}, On, 0, 0},
+    {{3, 3, 3, 3}, Either, 600, 600},
+    {{3, 3, 3, 3, 3, 3}, Either, 2400, 2400},
+    {{1, 1, 1, 1, 1, 1}, Either, 8000, 8000},
+    {{1, 2, 3, 4, 5, 6}, Either, 1500, 1500},
+    {{2, 2, 3, 3, 4, 4}, Either, 750, 750},
+    {{1, 1, 5, 5, 3, 3}, Either, 750, 750},
+    {{4, 4, 4, 4, 3, 3}, Either, 800, 750},
+    {{6, 6, 6, 6, 3, 3}, Either, 1200, 750},
+    {{1, 1, 1, 1, 5, 5}, Either, 2100, 2100},
+    {{2, 2, 2, 2, 5, 5}, Either, 750, 750},
+    {{2, 2, 2, 2, 2, 2}, Off, 1600, 1600},
+    {{2, 2, 2, 2, 2, 2}, On, 750, 750},
+    {{2, 2, 2, 3, 3, 3}, Off, 500, 500},
+    {{2, 2, 2, 3, 3, 3}, On, 300, 0},
+    {{2, 3, 4, 6, 6, 3}, Either, 0, 0},
+    {{1, 3}, Either, 100, 0},
+    {{5}, Either, 50, 50},
+    {{5, 5}, Either, 100, 100},
+    {{5, 5, 5}, Either, 500, 500},
+    {{6, 6, 6, 1}, Either, 700, 700},
+    {{4, 4, 4, 4, 4}, Either, 1600, 1600},
+    {{}, Either, 0, 0},
+};
+
+class ScoringTable : public CoreTest, public ::testing::WithParamInterface<ScoreCase> {};
+
+TEST_P(ScoringTable, FreshDiceInBothModes) {
+    const ScoreCase& c = GetParam();
+    for (int twos = 0; twos <= 1; ++twos) {
+        if (c.twos != Either && c.twos != twos) continue;
+        gameOptions.twosRule = twos;
+        for (int mode = 0; mode <= 1; ++mode) {
+            resetTurn();
+            const int expected = mode ? c.hold : c.best;
+            EXPECT_EQ(scoreDice(area(c.dice), mode), expected)
+                << describe(c) << " twos=" << twos << (mode ? " hold" : " best");
+            EXPECT_EQ(turnState.bustFlag, expected > 0 ? 0 : 1) << describe(c);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScoringTable, ::testing::ValuesIn(freshCases));
+
+// Dice may lie in any slots of an area: the board keeps a die in its slot.
+TEST_F(CoreTest, ScoringIgnoresEmptySlotsBetweenDice) {
+    DiceArea a{};
+    a.dice[1] = 5;
+    a.dice[4] = 5;
+    a.dice[5] = 5;
+    a.count = 3;
+    EXPECT_EQ(scoreDice(a, 1), 500);
+}
+
+TEST_F(CoreTest, HoldOfAKindIsRememberedForTheSet) {
+    EXPECT_EQ(scoreDice(area({4, 4, 4}), 1), 400);
+    EXPECT_EQ(turnState.carryFace, 3);
+    EXPECT_EQ(turnState.carryCount, 3);
+
+    EXPECT_EQ(scoreDice(area({4, 1, 3}), 0), 500) << "fourth 4 adds 400, the 1 adds 100";
+    EXPECT_EQ(scoreDice(area({4, 4}), 1), 1200);
+    EXPECT_EQ(turnState.carryCount, 5);
+}
+
+TEST_F(CoreTest, ThreeMoreOfTheCollectedKind) {
+    scoreDice(area({4, 4, 4}), 1);
+    EXPECT_EQ(scoreDice(area({4, 4, 4}), 0), 2800);
+}
+
+TEST_F(CoreTest, CollectedOnesAreNotSingles) {
+    scoreDice(area({1, 1, 1}), 1);
+    EXPECT_EQ(scoreDice(area({1, 5, 2}), 0), 1050);
+}
+
+TEST_F(CoreTest, BestModeAndRejectedHoldsLeaveTheMemory) {
+    scoreDice(area({4, 4, 4}), 1);
+    scoreDice(area({6, 6, 6}), 0);
+    EXPECT_EQ(scoreDice(area({1, 3}), 1), 0);
+    EXPECT_EQ(turnState.carryFace, 3);
+    EXPECT_EQ(turnState.carryCount, 3);
+    EXPECT_EQ(turnState.singleOneHolds, 0);
+}
+
+TEST_F(CoreTest, SixSingleOneHoldsScore4500) {
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(scoreDice(area({1}), 1), 100);
+    EXPECT_EQ(turnState.singleOneHolds, 5);
+    EXPECT_EQ(scoreDice(area({1}), 0), 4500) << "the sixth throw's 1 already shows 4500";
+    EXPECT_EQ(scoreDice(area({1}), 1), 4500);
+}
+
+TEST_F(CoreTest, EmptyHoldScoresNothingAndBusts) {
+    EXPECT_EQ(scoreDice(DiceArea{}, 1), 0);
+    EXPECT_EQ(turnState.bustFlag, 1);
+}
+
+// A set memory that arrived in mail with nonsense values scores as an empty memory.
+TEST_F(CoreTest, NonsenseSetMemoryIsIgnored) {
+    turnState.carryFace = 77;
+    turnState.carryCount = 1000000;
+    turnState.singleOneHolds = -4;
+    EXPECT_EQ(scoreDice(area({4, 4, 4}), 0), 400);
+    DiceArea odd = area({9, -3, 5});
+    EXPECT_EQ(scoreDice(odd, 0), 50);
+}
+
+TEST(IntPower, SquaresOverTheExponentsBits) {
+    EXPECT_EQ(intPower(2, 0), 1);
+    EXPECT_EQ(intPower(2, 1), 2);
+    EXPECT_EQ(intPower(2, 3), 8);
+    EXPECT_EQ(intPower(3, 5), 243);
+    EXPECT_EQ(intPower(2, -1), 0);
+    EXPECT_EQ(intPower(1, -7), 1);
+    EXPECT_EQ(intPower(0, -2), 0) << "no division by zero";
+}
+}  // namespace
