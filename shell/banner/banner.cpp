@@ -95,6 +95,12 @@ void layOut(plat::WindowHandle dlg) {
 }
 
 void paint(plat::WindowHandle dlg) {
+    // The card has no frame of its own: its client area is the whole window as placed.
+    const plat::Rect outer = plat::windowRect(dlg);
+    if (outer.right > outer.left && outer.bottom > outer.top) {
+        clientWidth = outer.right - outer.left;
+        clientHeight = outer.bottom - outer.top;
+    }
     // Erase first: the card's light grey under everything.
     plat::fillRect(dlg, plat::Rect{0, 0, clientWidth, clientHeight}, lightGrey);
     const plat::Rect card{8, 8, clientWidth - 8, clientHeight - 8};
