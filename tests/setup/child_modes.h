@@ -1,0 +1,11 @@
+// What the tests and the child runs of the test program agree on.
+#pragma once
+
+#include "setup/settings.h"
+
+constexpr const char* raceKeyPath = "Software\\Veltrix Software\\Quorvane Dice\\Race";
+
+// The key each value of the table lives in.
+inline SettingsKey keyOfValue(SettingValue v) {
+    return v >= HighScoreName && v <= BiggestBustValue ? AwardsKey : MainKey;
+}

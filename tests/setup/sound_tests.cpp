@@ -1,0 +1,163 @@
+// Wave playback: images we refuse return at once without harm, a valid image with no sound
+// device returns, and where ALSA plays into a file every frame arrives there.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void put32(Bytes& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+void put16(Bytes& b, uint16_t v) {
+    b.push_back(static_cast<unsigned char>(v));
+    b.push_back(static_cast<unsigned char>(v >> 8));
+}
+void putId(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
+
+struct Wave {
+    uint16_t tag = 1, channels = 1, bits = 8;
+    uint32_t rate = 11025;
+    uint32_t frames = 1103;  // a tenth of a second
+    bool extraChunk = false;
+};
+
+Bytes makeWave(const Wave& w) {
+    uint16_t block = static_cast<uint16_t>(w.channels * w.bits / 8);
+    Bytes data;
+    for (uint32_t i = 0; i < w.frames * block; ++i) data.push_back(static_cast<unsigned char>(128 + (i % 16)));
+    Bytes b;
+    putId(b, "RIFF");
+    put32(b, 0);
+    putId(b, "WAVE");
+    if (w.extraChunk) {
+        putId(b, "LIST");
+        put32(b, 3);
+        b.insert(b.end(), {'a', 'b', 'c', 0});  // odd length, padded
+    }
+    putId(b, "fmt ");
+    put32(b, 16);
+    put16(b, w.tag);
+    put16(b, w.channels);
+    put32(b, w.rate);
+    put32(b, w.rate * block);
+    put16(b, block);
+    put16(b, w.bits);
+    putId(b, "data");
+    put32(b, static_cast<uint32_t>(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    uint32_t riff = static_cast<uint32_t>(b.size() - 8);
+    for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<unsigned char>(riff >> (8 * i));
+    return b;
+}
+
+void set32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+}  // namespace
+
+TEST(WaveImage, AcceptedFormatsAndTheirLength) {
+    EXPECT_EQ(plat::wavDurationMs(makeWave({}).data(), makeWave({}).size()), 100);
+    Wave stereo16;
+    stereo16.channels = 2;
+    stereo16.bits = 16;
+    stereo16.rate = 22050;
+    stereo16.frames = 22050 * 2;
+    Bytes b = makeWave(stereo16);
+    EXPECT_EQ(plat::wavDurationMs(b.data(), b.size()), 2000);
+    Wave withList;
+    withList.extraChunk = true;
+    b = makeWave(withList);
+    EXPECT_EQ(plat::wavDurationMs(b.data(), b.size()), 100);
+}
+
+TEST(WaveImage, MalformedImagesAreRefusedWithoutHarm) {
+    const Bytes good = makeWave({});
+    const size_t fmtSize = 16, dataSize = 40;  // offsets of the fmt and data chunk lengths
+    std::vector<std::pair<std::string, Bytes>> cases;
+    cases.push_back({"empty", {}});
+    for (size_t cut : {4, 11, 12, 20, 35, 43, 44, 100})
+        cases.push_back({"truncated at " + std::to_string(cut), Bytes(good.begin(), good.begin() + cut)});
+    Bytes b = good;
+    set32(b, 4, 0xFFFFFFF0u);
+    cases.push_back({"huge riff size", b});
+    b = good;
+    set32(b, fmtSize, 0xFFFFFFFFu);
+    cases.push_back({"huge fmt size", b});
+    b = good;
+    set32(b, fmtSize, 8);
+    cases.push_back({"short fmt", b});
+    b = good;
+    set32(b, dataSize, 0x7FFFFFFFu);
+    cases.push_back({"huge data size", b});
+    b = good;
+    set32(b, dataSize, static_cast<uint32_t>(good.size()));
+    cases.push_back({"data longer than the image", b});
+    b = good;
+    b[0] = 'X';
+    cases.push_back({"not RIFF", b});
+    b = good;
+    b[8] = 'A';
+    cases.push_back({"not WAVE", b});
+    Wave w;
+    w.tag = 3;
+    cases.push_back({"float samples", makeWave(w)});
+    w = {};
+    w.bits = 24;
+    cases.push_back({"24 bit", makeWave(w)});
+    w = {};
+    w.channels = 6;
+    cases.push_back({"six channels", makeWave(w)});
+    w = {};
+    w.channels = 0;
+    cases.push_back({"no channels", makeWave(w)});
+    w = {};
+    w.rate = 0;
+    cases.push_back({"rate 0", makeWave(w)});
+    b = good;
+    b[32] = 3;  // block alignment that does not match
+    cases.push_back({"bad block alignment", b});
+    b = good;
+    std::copy_n("junk", 4, b.begin() + 12);  // data before any format
+    cases.push_back({"no fmt chunk", b});
+
+    for (const auto& [what, bytes] : cases) {
+        EXPECT_EQ(plat::wavDurationMs(bytes.data(), bytes.size()), -1) << what;
+        plat::playWave(bytes.data(), bytes.size());
+    }
+    plat::playWave(nullptr, 100);
+    EXPECT_EQ(plat::wavDurationMs(nullptr, 100), -1);
+}
+
+TEST(WaveImage, ValidImageWithoutADeviceReturns) {
+    Bytes b = makeWave({});
+    plat::playWave(b.data(), b.size());
+    Wave w;
+    w.frames = 0;
+    b = makeWave(w);
+    plat::playWave(b.data(), b.size());
+}
+
+// Runs only under the file-backed ALSA device (see CMakeLists.txt).
+TEST(SoundFile, ValidImagePlaysEveryFrame) {
+    const char* out = std::getenv("QD_SOUND_OUT");
+    if (!out) GTEST_SKIP() << "needs the file-backed ALSA device";
+    std::filesystem::remove(out);
+    Wave w;
+    w.channels = 2;
+    w.bits = 16;
+    w.frames = 2205;
+    Bytes b = makeWave(w);
+    plat::playWave(b.data(), b.size());
+    ASSERT_TRUE(std::filesystem::exists(out));
+    EXPECT_EQ(std::filesystem::file_size(out), 2205u * 4);
+}

@@ -1,0 +1,61 @@
+// Helpers shared by the store tests: private settings files and child runs of this program.
+#include "support.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+TempSettings::TempSettings() {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path d = fs::temp_directory_path() / ("qd-store-" + std::to_string(rd()) + std::to_string(rd()));
+        std::error_code ec;
+        if (fs::create_directory(d, ec)) {
+            dir_ = d;
+            break;
+        }
+    }
+    file_ = dir_ / "quorvane.ini";
+    setenv("QUORVANE_SETTINGS", file_.c_str(), 1);
+}
+
+TempSettings::~TempSettings() {
+    unsetenv("QUORVANE_SETTINGS");
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string shellQuoted(const std::string& text) {
+    std::string q = "'";
+    for (char c : text) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+std::string selfPath() { return fs::read_symlink("/proc/self/exe").string(); }
+
+int runShell(const std::string& command) {
+    int status = std::system(command.c_str());
+    if (status == -1) return -1;
+    // std::system gives a wait status; the exit code sits in its second byte.
+    return (status >> 8) & 0xFF;
+}
