@@ -333,6 +333,9 @@ bool firstIPv4Address(std::string& out);   // first non-loopback IPv4 of an inte
 const unsigned char* resourceData(const char* type, const char* name, size_t* size);
 // Plays a RIFF WAVE image to the end before returning; returns at once without a device.
 void playWave(const unsigned char* data, size_t size);
+// Length in milliseconds of a RIFF WAVE image playWave accepts (PCM, 8-bit unsigned or 16-bit
+// signed, mono or stereo); -1 for an image it refuses.
+int wavDurationMs(const unsigned char* data, size_t size);
 // Shows our help window at a topic context (0: contents).
 void showHelp(WindowHandle owner, int context);
 
@@ -346,5 +349,33 @@ void setModalHook(ModalHook hook);
 // Answers a message box instead of showing it; returns the button id.
 using MessageBoxHook = std::function<int(const char* text, const char* caption, unsigned flags)>;
 void setMessageBoxHook(MessageBoxHook hook);
+
+}  // namespace plat
+
+// ---------------------------------------------------------------------------------------------
+// Test aids: let tests drive and inspect windows through this API alone. Not for the game.
+
+namespace plat {
+
+// Delivers a typed key to the window's focused control (or the window): '\r' Enter, 27 Esc,
+// ' ' Space, '\t' Tab, any other character as itself; modifiers takes ACCEL_ALT.
+void testSendKey(WindowHandle w, char key, uint32_t modifiers = 0);
+// A mouse press on a window's drawing surface at client coordinates.
+void testSendMouse(WindowHandle w, int x, int y, bool rightButton = false);
+// The canvas colour of a window or dialog at a client point; for a control, the colour of the
+// control as it paints now (which asks its dialog for colours). 0 outside.
+Color testPixel(WindowHandle w, int x, int y);
+// Controls: the rectangle in the client area of their dialog or window. Top-level windows:
+// the client area in screen coordinates.
+Rect testGeometry(WindowHandle w);
+// The toolkit class that shows the control, such as "QPushButton" or "QLineEdit".
+std::string testWidgetClass(WindowHandle w);
+// Clicks the close box of a top-level window, as the window manager would.
+void testCloseBox(WindowHandle w);
+// The help page shown ("topic22.html"), "" when the help window is not shown; its plain
+// text; and following a link on it as a click would.
+std::string testHelpPage();
+std::string testHelpText();
+void testFollowHelpLink(const char* href);
 
 }  // namespace plat

@@ -1,0 +1,184 @@
+// Drawing on a window's persistent canvas: pictures, text, frames and icons. Every call
+// repaints the widget at once, so what is drawn is on screen before a blocking sound starts.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
+
+#include <unordered_set>
+
+#include "platform/qt/private.h"
+
+namespace plat {
+
+namespace {
+
+std::unordered_set<Bitmap*>& liveBitmaps() {
+    static std::unordered_set<Bitmap*> set;
+    return set;
+}
+
+Bitmap* liveBitmap(BitmapHandle b) { return b && liveBitmaps().count(b) ? b : nullptr; }
+
+// The canvas of a top-level window or of the window that holds a control, sized to its client.
+Window* drawTarget(WindowHandle h) {
+    Window* w = topOf(live(h));
+    if (!w || !w->surface) return nullptr;
+    syncCanvasSize(w);
+    return w;
+}
+
+void show(Window* w, const QRect& r) {
+    if (!w->surface || !w->surface->isVisible()) return;
+    // A dialog's controls cover parts of its canvas; repaint only what changed.
+    w->surface->repaint(r.intersected(w->surface->rect()).adjusted(-1, -1, 1, 1));
+}
+
+QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+QFont styleFont(Window* w, const TextStyle& s) {
+    if (!s.fontName && s.fontPixels <= 0 && !s.bold && !s.italic)
+        return w && w->defaultFont != QFont() ? w->defaultFont : defaultWindowFont();
+    return mappedFont(s.fontName, s.fontPixels > 0 ? s.fontPixels : 13, s.bold, s.italic);
+}
+
+int textFlags(uint32_t flags) {
+    int f = 0;
+    if (flags & TEXT_CENTER) f |= Qt::AlignHCenter;
+    else if (flags & TEXT_RIGHT) f |= Qt::AlignRight;
+    else f |= Qt::AlignLeft;
+    if ((flags & TEXT_VCENTER) && (flags & TEXT_SINGLELINE)) f |= Qt::AlignVCenter;
+    else f |= Qt::AlignTop;
+    if (flags & TEXT_SINGLELINE) f |= Qt::TextSingleLine;
+    return f;
+}
+
+}  // namespace
+
+BitmapHandle loadBitmap(const char* name) {
+    if (!name || !QCoreApplication::instance()) return nullptr;
+    size_t size = 0;
+    const unsigned char* data = resourceData("BITMAP", name, &size);
+    if (!data || size == 0 || size > 64u * 1024u * 1024u) return nullptr;
+    QImage image;
+    if (!image.loadFromData(data, static_cast<int>(size)) || image.isNull()) return nullptr;
+    auto* b = new Bitmap;
+    b->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    liveBitmaps().insert(b);
+    return b;
+}
+
+void freeBitmap(BitmapHandle b) {
+    if (!liveBitmap(b)) return;
+    liveBitmaps().erase(b);
+    delete b;
+}
+
+int bitmapWidth(BitmapHandle b) { return liveBitmap(b) ? b->image.width() : 0; }
+int bitmapHeight(BitmapHandle b) { return liveBitmap(b) ? b->image.height() : 0; }
+
+void drawBitmap(WindowHandle h, int x, int y, BitmapHandle b) {
+    Window* w = drawTarget(h);
+    if (!w || !liveBitmap(b)) return;
+    {
+        QPainter p(&w->canvas);
+        p.drawImage(x, y, b->image);
+    }
+    show(w, QRect(x, y, b->image.width(), b->image.height()));
+}
+
+void drawText(WindowHandle h, const char* text, const Rect& r, const TextStyle& style) {
+    Window* w = drawTarget(h);
+    if (!w) return;
+    const QRect box = toQRect(r);
+    QRect painted = box;
+    {
+        QPainter p(&w->canvas);
+        if (style.flags & TEXT_OPAQUE) p.fillRect(box, toQColor(style.background));
+        if (!(style.flags & TEXT_NOCLIP)) p.setClipRect(box);
+        p.setFont(styleFont(w, style));
+        p.setPen(toQColor(style.text));
+        p.drawText(box, textFlags(style.flags), fromText(text), &painted);
+    }
+    show(w, (style.flags & TEXT_NOCLIP) ? painted.united(box) : box);
+}
+
+Rect measureText(WindowHandle h, const char* text, const TextStyle& style) {
+    Rect r;
+    if (!QCoreApplication::instance()) return r;
+    Window* w = topOf(live(h));
+    QFontMetrics fm(styleFont(w, style));
+    const int flags = (style.flags & TEXT_SINGLELINE) ? Qt::TextSingleLine : 0;
+    const QRect b = fm.boundingRect(QRect(0, 0, 100000, 100000), flags | Qt::AlignLeft | Qt::AlignTop, fromText(text));
+    r.right = b.width();
+    r.bottom = (text && *text) ? b.height() : fm.height();
+    return r;
+}
+
+void drawFrame(WindowHandle h, const Rect& r, Color c) {
+    Window* w = drawTarget(h);
+    if (!w) return;
+    const QRect box = toQRect(r);
+    if (box.width() <= 0 || box.height() <= 0) return;
+    {
+        QPainter p(&w->canvas);
+        const QColor color = toQColor(c);
+        p.fillRect(QRect(box.left(), box.top(), box.width(), 1), color);
+        p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), color);
+        p.fillRect(QRect(box.left(), box.top(), 1, box.height()), color);
+        p.fillRect(QRect(box.right(), box.top(), 1, box.height()), color);
+    }
+    show(w, box);
+}
+
+void fillRect(WindowHandle h, const Rect& r, Color c) {
+    Window* w = drawTarget(h);
+    if (!w) return;
+    const QRect box = toQRect(r);
+    if (box.width() <= 0 || box.height() <= 0) return;
+    {
+        QPainter p(&w->canvas);
+        p.fillRect(box, toQColor(c));
+    }
+    show(w, box);
+}
+
+void drawIcon(WindowHandle h, int x, int y, const char* iconName) {
+    Window* w = drawTarget(h);
+    if (!w) return;
+    size_t size = 0;
+    const unsigned char* data = resourceData("ICON", iconName, &size);
+    QImage icon;
+    if (!data || !icon.loadFromData(data, static_cast<int>(size))) return;
+    const QRect box(x, y, 32, 32);
+    {
+        QPainter p(&w->canvas);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(box, icon);
+    }
+    show(w, box);
+}
+
+void repaintWindow(WindowHandle h) {
+    Window* w = topOf(live(h));
+    if (!w) return;
+    syncCanvasSize(w);
+    callProc(w, MSG_PAINT, 0, 0);
+    if (live(w) && w->surface) w->surface->update();
+}
+
+Color testPixel(WindowHandle h, int x, int y) {
+    Window* w = live(h);
+    if (!w || !w->widget) return 0;
+    if (w->kind == WindowKind::Control || w->kind == WindowKind::Button) {
+        // A control is rendered afresh, which also asks its dialog for colours.
+        const QImage shot = w->widget->grab().toImage();
+        if (!shot.rect().contains(x, y)) return 0;
+        return fromQColor(shot.pixelColor(x, y));
+    }
+    syncCanvasSize(w);
+    if (!w->canvas.rect().contains(x, y)) return 0;
+    return fromQColor(w->canvas.pixelColor(x, y));
+}
+
+}  // namespace plat

@@ -1,0 +1,154 @@
+// Shared state of the Qt backend: the record behind every window handle, the handle registry
+// and the small widget classes that forward toolkit events to window procedures.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+class QTimer;
+
+namespace plat {
+
+enum class WindowKind { Main, Dialog, Control, Button };
+
+// One record per handle. Records are never freed while the program runs: a destroyed window
+// stays in the graveyard with alive = false, so a stale handle never points into freed memory.
+struct Window {
+    WindowKind kind = WindowKind::Control;
+    bool alive = true;
+    QPointer<QWidget> widget;   // the top-level widget, or the control itself
+    QPointer<QWidget> surface;  // where drawing shows: the main window's board or the dialog
+    QImage canvas;              // persistent picture of the client area
+    QColor background;
+    QFont defaultFont;
+    WindowProc proc = nullptr;
+    Window* parent = nullptr;  // the dialog or window that holds a control
+    Window* owner = nullptr;   // the window that owns a dialog
+    std::vector<Window*> children;
+    int id = -1;
+    ControlKind controlKind = ControlKind::Static;
+    uint32_t style = 0;
+    int radioGroup = 0;
+    std::string text;  // the text as given, for controls that show it transformed
+    bool hasCaption = false;
+    bool hasMenu = false;
+    // modal state
+    bool modal = false;
+    bool ended = false;
+    intptr_t result = 0;
+    class QEventLoop* loop = nullptr;
+    std::string templateName;
+    // timers by id, and which of them have a tick waiting to be delivered
+    std::map<int, QTimer*> timers;
+    std::map<int, bool> tickPending;
+    const AcceleratorTable* accelerators = nullptr;
+    bool suppressNotify = false;  // programmatic list changes send no notifications
+    bool paintPending = false;
+};
+
+struct Bitmap {
+    QImage image;
+};
+
+// Handle registry.
+Window* newWindow(WindowKind kind);
+Window* live(WindowHandle h);           // null unless h is a live window
+Window* fromWidget(const QWidget* w);   // the live record of exactly this widget
+void registerWidget(Window* w, QWidget* widget);
+void destroyRecord(Window* w);          // sends MSG_DESTROY, tears down children and owned windows
+
+// The top-level record of a window or control.
+Window* topOf(Window* w);
+intptr_t callProc(Window* w, unsigned msg, intptr_t wParam, intptr_t lParam);
+void postPaint(Window* w);
+void syncCanvasSize(Window* w);
+
+// Fonts: maps the program's font names to the fonts we ship with.
+QFont mappedFont(const char* fontName, int pixels, bool bold, bool italic);
+QFont dialogFont(const char* fontName, int points);
+QFont defaultWindowFont();
+
+// Brings a top-level window to the front where the platform can.
+void raiseWindow(QWidget* w);
+
+QString fromText(const char* text);  // the game's single-byte texts, byte for byte
+std::string toText(const QString& s);
+
+// The modal hook, called by the modal loop.
+void runModalHook(Window* dlg);
+// Dialog builders shared by the template and the empty forms.
+Window* buildDialog(const DialogTemplate& t, Window* owner, WindowProc proc, bool modal);
+intptr_t runModal(Window* dlg, intptr_t initParam);
+
+// The drawing surface of the main window.
+class Surface : public QWidget {
+public:
+    explicit Surface(QWidget* parent) : QWidget(parent) {}
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+// The main window's frame: menu bar above the surface; the close box asks the procedure.
+class MainFrame : public QWidget {
+public:
+    MainFrame() : QWidget(nullptr) {}
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+};
+
+// A dialog built from a template; it is its own drawing surface.
+class PlatDialog : public QDialog {
+public:
+    explicit PlatDialog(QWidget* parent, Qt::WindowFlags f) : QDialog(parent, f) {}
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+};
+
+// Statics and edit boxes ask their dialog for colours each time they paint.
+class ColorLabel : public QLabel {
+public:
+    explicit ColorLabel(QWidget* parent) : QLabel(parent) {}
+    QPalette normalPalette;
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+class ColorEdit : public QLineEdit {
+public:
+    explicit ColorEdit(QWidget* parent) : QLineEdit(parent) {}
+    QPalette normalPalette;
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+// Black one-pixel frame or rule.
+class BlackFrame : public QWidget {
+public:
+    explicit BlackFrame(QWidget* parent) : QWidget(parent) {}
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// Asks the control's dialog for its colours; true when the dialog set them.
+bool askControlColors(QWidget* control, Color& text, Color& background);
+QColor toQColor(Color c);
+Color fromQColor(const QColor& c);
+
+}  // namespace plat

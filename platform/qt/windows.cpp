@@ -1,0 +1,384 @@
+// The main window with its menu bar and board surface, push buttons on it, and the window
+// operations every kind of handle shares (show, move, focus, text, destroy).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/qt/private.h"
+#include "resources/embedded.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kCaption = 19;
+constexpr int kMenu = 19;
+
+void addMenuItems(QMenu* menu, const MenuItem* items, int count, Window* w) {
+    if (!items) return;
+    for (int i = 0; i < count; ++i) {
+        const MenuItem& item = items[i];
+        if (!item.text) {
+            menu->addSeparator();
+        } else if (item.popupItems) {
+            QMenu* sub = menu->addMenu(fromText(item.text));
+            addMenuItems(sub, item.popupItems, item.popupCount, w);
+        } else {
+            QAction* a = menu->addAction(fromText(item.text));
+            const int id = item.id;
+            QObject::connect(a, &QAction::triggered, [w, id] { callProc(live(w), MSG_COMMAND, id & 0xFFFF, 0); });
+        }
+    }
+}
+
+QPixmap iconPixmap(const char* name) {
+    size_t size = 0;
+    const unsigned char* data = resourceData("ICON", name, &size);
+    QPixmap pm;
+    if (data && size) pm.loadFromData(data, static_cast<uint>(size), "PNG");
+    return pm;
+}
+
+}  // namespace
+
+void syncCanvasSize(Window* w) {
+    if (!w || !w->surface) return;
+    const QSize size = w->surface->size();
+    if (w->canvas.size() == size) return;
+    QImage next(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    next.fill(w->background);
+    if (!w->canvas.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, w->canvas);
+    }
+    w->canvas = next;
+}
+
+void Surface::paintEvent(QPaintEvent*) {
+    Window* w = fromWidget(window());
+    QPainter p(this);
+    if (w && !w->canvas.isNull()) p.drawImage(0, 0, w->canvas);
+}
+
+void Surface::mousePressEvent(QMouseEvent* e) {
+    Window* w = fromWidget(window());
+    if (!w) return;
+    const QPoint pt = e->position().toPoint();
+    if (e->button() == Qt::LeftButton) callProc(w, MSG_LBUTTONDOWN, 1, packPoint(pt.x(), pt.y()));
+    else if (e->button() == Qt::RightButton) callProc(w, MSG_RBUTTONDOWN, 2, packPoint(pt.x(), pt.y()));
+}
+
+void MainFrame::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    Window* w = fromWidget(this);
+    if (!w) return;
+    if (callProc(w, MSG_CLOSE, 0, 0) == 0) destroyRecord(live(w));
+}
+
+void MainFrame::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    postPaint(fromWidget(this));
+}
+
+WindowHandle createMainWindow(const MainWindowSpec& spec) {
+    if (!QCoreApplication::instance() || !spec.proc) return nullptr;
+    const int clientW = spec.width > 0 ? spec.width : 1;
+    const int clientH = spec.height - kCaption - (spec.menu ? kMenu : 0) > 0
+                            ? spec.height - kCaption - (spec.menu ? kMenu : 0)
+                            : 1;
+    Window* w = newWindow(WindowKind::Main);
+    w->proc = spec.proc;
+    w->background = toQColor(spec.background);
+    w->defaultFont = defaultWindowFont();
+    w->hasCaption = true;
+    w->hasMenu = spec.menu != nullptr;
+    auto* frame = new MainFrame;
+    frame->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint);
+    frame->setWindowTitle(fromText(spec.caption));
+    const QPixmap icon = iconPixmap(spec.iconName);
+    if (!icon.isNull()) frame->setWindowIcon(QIcon(icon));
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (spec.menu) {
+        auto* bar = new QMenuBar(frame);
+        for (int i = 0; i < spec.menu->count; ++i) {
+            const MenuItem& top = spec.menu->items[i];
+            if (!top.text) continue;
+            if (top.popupItems) {
+                QMenu* m = bar->addMenu(fromText(top.text));
+                addMenuItems(m, top.popupItems, top.popupCount, w);
+            } else {
+                QAction* a = bar->addAction(fromText(top.text));
+                const int id = top.id;
+                QObject::connect(a, &QAction::triggered, [w, id] { callProc(live(w), MSG_COMMAND, id & 0xFFFF, 0); });
+            }
+        }
+        layout->setMenuBar(bar);
+    }
+    auto* surface = new Surface(frame);
+    surface->setFixedSize(clientW, clientH);
+    surface->setFont(w->defaultFont);
+    layout->addWidget(surface);
+    registerWidget(w, frame);
+    w->surface = surface;
+    syncCanvasSize(w);
+    frame->adjustSize();
+    frame->move(spec.x, spec.y);
+    callProc(w, MSG_CREATE, 0, 0);
+    return live(w);
+}
+
+WindowHandle createButton(WindowHandle parentHandle, const char* text, int id, int x, int y, int width,
+                          int height, bool visible) {
+    Window* parent = live(parentHandle);
+    if (!parent || !parent->surface) return nullptr;
+    Window* b = newWindow(WindowKind::Button);
+    b->parent = parent;
+    b->id = id;
+    b->controlKind = ControlKind::Button;
+    b->text = text ? text : "";
+    auto* button = new QPushButton(fromText(text), parent->surface);
+    button->setAutoDefault(false);
+    button->setGeometry(x, y, width, height);
+    button->setVisible(visible);
+    registerWidget(b, button);
+    parent->children.push_back(b);
+    QObject::connect(button, &QPushButton::clicked, [b] {
+        if (!live(b)) return;
+        callProc(topOf(b), MSG_COMMAND, b->id & 0xFFFF, reinterpret_cast<intptr_t>(b));
+    });
+    return b;
+}
+
+void destroyWindow(WindowHandle h) { destroyRecord(live(h)); }
+
+bool isWindow(WindowHandle h) { return live(h) != nullptr; }
+
+void showWindow(WindowHandle h, int show) {
+    Window* w = live(h);
+    if (!w || !w->widget) return;
+    QWidget* widget = w->widget.data();
+    const bool topLevel = widget->isWindow();
+    switch (show) {
+    case SHOW_HIDE:
+        widget->hide();
+        break;
+    case SHOW_MINIMIZED:
+        if (topLevel) widget->showMinimized();
+        else widget->show();
+        break;
+    default:
+        if (topLevel) {
+            if (widget->isMinimized()) widget->showNormal();
+            else widget->show();
+            raiseWindow(widget);
+            widget->activateWindow();
+        } else {
+            widget->show();
+        }
+        break;
+    }
+}
+
+bool isVisible(WindowHandle h) {
+    Window* w = live(h);
+    return w && w->widget && w->widget->isVisible();
+}
+
+bool isMinimized(WindowHandle h) {
+    Window* w = live(h);
+    return w && w->widget && w->widget->isWindow() && w->widget->isMinimized();
+}
+
+void enableWindow(WindowHandle h, bool enabled) {
+    Window* w = live(h);
+    if (w && w->widget) w->widget->setEnabled(enabled);
+}
+
+bool isEnabled(WindowHandle h) {
+    Window* w = live(h);
+    return w && w->widget && w->widget->isEnabled();
+}
+
+void setFocus(WindowHandle h) {
+    Window* w = live(h);
+    if (!w || !w->widget) return;
+    if (w->widget->isWindow()) {
+        w->widget->activateWindow();
+        if (w->surface && w->kind == WindowKind::Main) w->surface->setFocus();
+        else w->widget->setFocus();
+    } else {
+        w->widget->setFocus();
+    }
+}
+
+WindowHandle focusWindow() {
+    if (!QCoreApplication::instance()) return nullptr;
+    QWidget* f = QApplication::focusWidget();
+    for (QWidget* p = f; p; p = p->parentWidget())
+        if (Window* w = fromWidget(p)) return w;
+    if (QWidget* a = QApplication::activeWindow())
+        if (Window* w = fromWidget(a)) return w;
+    return nullptr;
+}
+
+void setWindowText(WindowHandle h, const char* text) {
+    Window* w = live(h);
+    if (!w || !w->widget) return;
+    const QString t = fromText(text);
+    QWidget* widget = w->widget.data();
+    w->text = text ? text : "";
+    if (widget->isWindow()) {
+        widget->setWindowTitle(t);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (w->controlKind != ControlKind::BitmapStatic) label->setText(t);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setText(t);
+        edit->update();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+        plain->setPlainText(t);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        if (w->style & VERTICAL_TEXT) {
+            QString stacked;
+            for (int i = 0; i < t.size(); ++i) {
+                if (!stacked.isEmpty() && !(i > 0 && t.at(i - 1) == QLatin1Char('&'))) stacked += QLatin1Char('\n');
+                stacked += t.at(i);
+            }
+            button->setText(stacked);
+        } else {
+            button->setText(t);
+        }
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        group->setTitle(t);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        (void)combo;
+    }
+}
+
+std::string windowText(WindowHandle h) {
+    Window* w = live(h);
+    if (!w || !w->widget) return {};
+    QWidget* widget = w->widget.data();
+    if (widget->isWindow()) return toText(widget->windowTitle());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return toText(edit->text());
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return toText(plain->toPlainText());
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) return toText(combo->currentText());
+    return w->text;
+}
+
+namespace {
+int extraHeight(const Window* w) {
+    if (w->kind == WindowKind::Main) return kCaption + (w->hasMenu ? kMenu : 0);
+    if (w->kind == WindowKind::Dialog) return w->hasCaption ? kCaption : 0;
+    return 0;
+}
+}  // namespace
+
+// Outer rectangles follow the game's own arithmetic: the client area plus a caption (and a
+// menu) of the nominal heights, whatever the window manager's real decorations measure.
+Rect windowRect(WindowHandle h) {
+    Rect r;
+    Window* w = live(h);
+    if (!w || !w->widget) return r;
+    QWidget* widget = w->widget.data();
+    if (widget->isWindow()) {
+        const QPoint pos = widget->frameGeometry().topLeft();
+        const QSize client = w->surface ? w->surface->size() : widget->size();
+        r.left = pos.x();
+        r.top = pos.y();
+        r.right = r.left + client.width();
+        r.bottom = r.top + client.height() + extraHeight(w);
+    } else {
+        const QPoint pos = widget->mapToGlobal(QPoint(0, 0));
+        r.left = pos.x();
+        r.top = pos.y();
+        r.right = r.left + widget->width();
+        r.bottom = r.top + widget->height();
+    }
+    return r;
+}
+
+void moveWindow(WindowHandle h, int x, int y, int width, int height, bool repaint) {
+    Window* w = live(h);
+    if (!w || !w->widget) return;
+    QWidget* widget = w->widget.data();
+    if (width < 0) width = 0;
+    if (height < 0) height = 0;
+    if (widget->isWindow()) {
+        const int clientH = height - extraHeight(w) > 1 ? height - extraHeight(w) : 1;
+        const int clientW = width > 1 ? width : 1;
+        widget->move(x, y);
+        if (w->kind == WindowKind::Main && w->surface) {
+            w->surface->setFixedSize(clientW, clientH);
+            widget->adjustSize();
+        } else {
+            widget->setFixedSize(clientW, clientH);
+        }
+        syncCanvasSize(w);
+    } else {
+        widget->setGeometry(x, y, width, height);
+    }
+    if (repaint) widget->update();
+}
+
+Rect testGeometry(WindowHandle h) {
+    Rect r;
+    Window* w = live(h);
+    if (!w || !w->widget) return r;
+    QWidget* widget = w->widget.data();
+    QRect g;
+    if (widget->isWindow()) {
+        QWidget* client = w->surface ? w->surface.data() : widget;
+        g = QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
+    } else {
+        g = widget->geometry();
+    }
+    r.left = g.left();
+    r.top = g.top();
+    r.right = g.left() + g.width();
+    r.bottom = g.top() + g.height();
+    return r;
+}
+
+std::string testWidgetClass(WindowHandle h) {
+    Window* w = live(h);
+    if (!w || !w->widget) return {};
+    // The nearest standard class, so tests need not know our own subclasses.
+    for (const QMetaObject* m = w->widget->metaObject(); m; m = m->superClass()) {
+        const std::string name = m->className();
+        if (name.rfind("Q", 0) == 0) return name;
+    }
+    return {};
+}
+
+void testCloseBox(WindowHandle h) {
+    Window* w = live(h);
+    if (w && w->widget && w->widget->isWindow()) w->widget->close();
+}
+
+void testSendMouse(WindowHandle h, int x, int y, bool right) {
+    Window* w = live(h);
+    if (!w || !w->surface) return;
+    const QPointF local(x, y);
+    QMouseEvent press(QEvent::MouseButtonPress, local, w->surface->mapToGlobal(local),
+                      right ? Qt::RightButton : Qt::LeftButton, right ? Qt::RightButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w->surface.data(), &press);
+}
+
+}  // namespace plat

@@ -1,0 +1,459 @@
+// Dialogs from templates: unit conversion, the controls built, radio groups, the keyboard and
+// close-box conventions, colour requests, modal loops and the message box hook.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+using namespace plat;
+
+namespace {
+
+struct Msg {
+    unsigned msg;
+    intptr_t wParam;
+    intptr_t lParam;
+};
+std::vector<Msg> seen;
+intptr_t sysCloseAnswer = 0;
+
+intptr_t RecordingDlgProc(WindowHandle, unsigned msg, intptr_t wParam, intptr_t lParam) {
+    if (msg == MSG_CTLCOLOR) {
+        auto* req = reinterpret_cast<ColorRequest*>(wParam);
+        seen.push_back({msg, req->controlId, lParam});
+        if (req->controlId == 30 || req->controlId == 32) {
+            req->handled = 1;
+            req->text = rgb(255, 255, 255);
+            req->background = rgb(0, 0, 255);
+        }
+        return 1;
+    }
+    seen.push_back({msg, wParam, lParam});
+    if (msg == MSG_SYSCOMMAND) return sysCloseAnswer;
+    return msg == MSG_INITDIALOG ? 1 : 0;
+}
+
+bool sawCommand(intptr_t wParam) {
+    for (const Msg& m : seen)
+        if (m.msg == MSG_COMMAND && m.wParam == wParam) return true;
+    return false;
+}
+
+const ControlTemplate kAllKinds[] = {
+    {100, ControlKind::Static, "&Name:", 4, 4, 40, 8, ALIGN_LEFT},
+    {101, ControlKind::Edit, "Player1", 48, 4, 60, 12, BORDER | TABSTOP | AUTO_HSCROLL},
+    {102, ControlKind::Frame, "", 4, 20, 120, 1, 0},
+    {103, ControlKind::GroupBox, "Seats", 4, 24, 120, 40, 0},
+    {104, ControlKind::Button, "OK", 8, 70, 40, 14, DEFAULT_BUTTON | TABSTOP},
+    {105, ControlKind::CheckBox, "Two's Rule", 8, 88, 60, 10, TABSTOP},
+    {106, ControlKind::RadioButton, "5,000", 8, 100, 40, 10, GROUP | TABSTOP},
+    {107, ControlKind::ListBox, "", 70, 70, 50, 40, BORDER | VSCROLL},
+    {108, ControlKind::ComboList, "", 70, 112, 50, 60, TABSTOP},
+    {109, ControlKind::BitmapStatic, "testpic", 130, 4, 20, 20, NOTIFY},
+    {110, ControlKind::Button, "Chat", 130, 30, 10, 50, VERTICAL_TEXT},
+    {111, ControlKind::Static, "hidden", 130, 90, 20, 8, HIDDEN},
+    {112, ControlKind::Button, "off", 130, 100, 20, 12, DISABLED},
+};
+const DialogTemplate kAllKindsDlg = {"AllKinds", "All Kinds", "MS Sans Serif", 8, 10, 10, 160, 130,
+                                     DS_CAPTION | DS_SYSMENU | DS_MODALFRAME, kAllKinds,
+                                     static_cast<int>(std::size(kAllKinds))};
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seen.clear();
+        sysCloseAnswer = 0;
+    }
+    void TearDown() override {
+        for (WindowHandle w : made) destroyWindow(w);
+        processPendingMessages();
+    }
+    WindowHandle make(const DialogTemplate& t) {
+        WindowHandle d = createDialog(t, nullptr, RecordingDlgProc);
+        made.push_back(d);
+        return d;
+    }
+    std::vector<WindowHandle> made;
+};
+
+}  // namespace
+
+TEST(DialogUnits, ConvertsWithRoundingAsDialogLayoutsExpect) {
+    struct Case {
+        DialogBaseUnits u;
+        int x, y, cx, cy;
+        Rect want;
+    };
+    const Case cases[] = {
+        {{6, 13}, 4, 8, 40, 16, {6, 13, 66, 39}},
+        {{7, 15}, 3, 4, 2, 1, {5, 8, 9, 10}},  // 5.25 -> 5, 7.5 -> 8, 3.5 -> 4, 1.875 -> 2
+        {{7, 15}, 0, 0, 0, 0, {0, 0, 0, 0}},
+        {{8, 16}, -2, -4, 10, 10, {-4, -8, 16, 12}},
+    };
+    for (const Case& c : cases) {
+        const Rect r = dialogUnitsToPixels(c.u, c.x, c.y, c.cx, c.cy);
+        EXPECT_EQ(r.left, c.want.left) << c.x;
+        EXPECT_EQ(r.top, c.want.top) << c.y;
+        EXPECT_EQ(r.right, c.want.right) << c.cx;
+        EXPECT_EQ(r.bottom, c.want.bottom) << c.cy;
+    }
+}
+
+TEST(DialogUnits, BaseUnitsFollowTheMappedFonts) {
+    const DialogBaseUnits sans = dialogBaseUnits("MS Sans Serif", 8);
+    EXPECT_GT(sans.cx, 3);
+    EXPECT_LT(sans.cx, 12);
+    EXPECT_GT(sans.cy, 8);
+    EXPECT_LT(sans.cy, 20);
+    const DialogBaseUnits unknown = dialogBaseUnits("No Such Face", 8);
+    EXPECT_EQ(unknown.cx, sans.cx);
+    EXPECT_EQ(unknown.cy, sans.cy);
+    const DialogBaseUnits system = dialogBaseUnits("System", 8);
+    const DialogBaseUnits black = dialogBaseUnits("Arial Black", 8);
+    EXPECT_EQ(system.cx, black.cx);
+    EXPECT_GE(system.cx, sans.cx);
+    const DialogBaseUnits big = dialogBaseUnits("MS Sans Serif", 16);
+    EXPECT_GT(big.cy, sans.cy);
+    EXPECT_GT(big.cx, sans.cx);
+}
+
+TEST_F(DialogTest, TemplateBuildsEveryControlKindInPlace) {
+    WindowHandle d = make(kAllKindsDlg);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(windowText(d), "All Kinds");
+    EXPECT_FALSE(isVisible(d));  // no DS_VISIBLE
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().msg, MSG_INITDIALOG);
+
+    const DialogBaseUnits u = dialogBaseUnits("MS Sans Serif", 8);
+    const Rect client = dialogUnitsToPixels(u, 0, 0, 160, 130);
+    const Rect outer = testGeometry(d);
+    EXPECT_EQ(outer.right - outer.left, client.right);
+    EXPECT_EQ(outer.bottom - outer.top, client.bottom);
+
+    struct Want {
+        int id;
+        const char* cls;
+        const char* text;
+    };
+    const Want wants[] = {
+        {100, "QLabel", "&Name:"}, {101, "QLineEdit", "Player1"}, {102, "QWidget", ""},
+        {103, "QGroupBox", "Seats"}, {104, "QPushButton", "OK"}, {105, "QCheckBox", "Two's Rule"},
+        {106, "QRadioButton", "5,000"}, {107, "QListWidget", ""}, {108, "QComboBox", ""},
+        {109, "QLabel", "testpic"}, {110, "QPushButton", "Chat"}, {111, "QLabel", "hidden"},
+        {112, "QPushButton", "off"},
+    };
+    for (const Want& w : wants) {
+        WindowHandle c = dialogItem(d, w.id);
+        ASSERT_NE(c, nullptr) << w.id;
+        EXPECT_EQ(controlId(c), w.id);
+        EXPECT_EQ(testWidgetClass(c), w.cls) << w.id;
+        EXPECT_EQ(windowText(c), w.text) << w.id;
+    }
+    EXPECT_EQ(dialogItem(d, 999), nullptr);
+
+    // Positions and sizes in pixels, except where the control sizes itself.
+    for (const ControlTemplate& ct : kAllKinds) {
+        const Rect want = dialogUnitsToPixels(u, ct.x, ct.y, ct.cx, ct.cy);
+        const Rect got = testGeometry(dialogItem(d, ct.id));
+        EXPECT_EQ(got.left, want.left) << ct.id;
+        EXPECT_EQ(got.top, want.top) << ct.id;
+        if (ct.kind == ControlKind::BitmapStatic) {
+            EXPECT_EQ(got.right - got.left, 5);  // the picture's own size
+            EXPECT_EQ(got.bottom - got.top, 4);
+        } else if (ct.kind == ControlKind::ComboList) {
+            EXPECT_EQ(got.right, want.right);
+            EXPECT_LE(got.bottom, want.bottom);
+        } else {
+            EXPECT_EQ(got.right, want.right) << ct.id;
+            EXPECT_EQ(got.bottom, want.bottom) << ct.id;
+        }
+    }
+    showWindow(d, SHOW_NORMAL);
+    EXPECT_TRUE(isVisible(dialogItem(d, 100)));
+    EXPECT_FALSE(isVisible(dialogItem(d, 111)));
+    EXPECT_FALSE(isEnabled(dialogItem(d, 112)));
+    EXPECT_TRUE(isEnabled(dialogItem(d, 104)));
+
+    // Picture clicks report their id; texts round-trip through the item functions.
+    seen.clear();
+    clickItem(d, 109);
+    EXPECT_TRUE(sawCommand(109));
+    setItemInt(d, 101, -42);
+    char buffer[4];
+    EXPECT_EQ(itemText(d, 101, buffer, sizeof buffer), 3);
+    EXPECT_STREQ(buffer, "-42");
+    EXPECT_TRUE(sawCommand((NOTIFY_EDIT_CHANGE << 16) | 101));
+    char small[3];
+    EXPECT_EQ(itemText(d, 101, small, sizeof small), 2);
+    EXPECT_STREQ(small, "-4");
+    EXPECT_EQ(itemText(d, 999, small, sizeof small), 0);
+    EXPECT_STREQ(small, "");
+}
+
+TEST_F(DialogTest, ListsAndDropDownListsKeepEntriesAndSelection) {
+    WindowHandle d = make(kAllKindsDlg);
+    for (int id : {107, 108}) {
+        EXPECT_EQ(listAdd(d, id, "Local"), 0);
+        EXPECT_EQ(listAdd(d, id, "Computer"), 1);
+        EXPECT_EQ(listAdd(d, id, "None"), 2);
+        EXPECT_EQ(listCount(d, id), 3);
+        EXPECT_EQ(listSelection(d, id), LIST_ERR);
+        listSetSelection(d, id, 1);
+        EXPECT_EQ(listSelection(d, id), 1);
+        EXPECT_EQ(listText(d, id, 2), "None");
+        EXPECT_EQ(listText(d, id, 3), "");
+        EXPECT_EQ(listDelete(d, id, 0), 2);
+        EXPECT_EQ(listDelete(d, id, 5), LIST_ERR);
+        listReset(d, id);
+        EXPECT_EQ(listCount(d, id), 0);
+    }
+    EXPECT_EQ(listAdd(d, 101, "not a list"), LIST_ERR);
+}
+
+TEST_F(DialogTest, RadioGroupsAreExclusiveWithinTheirGroupOnly) {
+    const ControlTemplate controls[] = {
+        {10, ControlKind::RadioButton, "a", 4, 4, 30, 10, GROUP},
+        {11, ControlKind::RadioButton, "b", 4, 16, 30, 10, 0},
+        {12, ControlKind::RadioButton, "c", 4, 28, 30, 10, 0},
+        {13, ControlKind::CheckBox, "box", 4, 40, 30, 10, GROUP},
+        {20, ControlKind::RadioButton, "x", 50, 4, 30, 10, GROUP},
+        {21, ControlKind::RadioButton, "y", 50, 16, 30, 10, 0},
+    };
+    const DialogTemplate t = {"Radios", "", "MS Sans Serif", 8, 0, 0, 100, 60, 0, controls, 6};
+    WindowHandle d = make(t);
+    checkButton(d, 10, true);
+    checkButton(d, 20, true);
+    clickItem(d, 11);
+    EXPECT_FALSE(isButtonChecked(d, 10));
+    EXPECT_TRUE(isButtonChecked(d, 11));
+    EXPECT_FALSE(isButtonChecked(d, 12));
+    EXPECT_TRUE(isButtonChecked(d, 20));
+    EXPECT_TRUE(sawCommand(11));
+    clickItem(d, 11);  // clicking the checked one keeps it checked
+    EXPECT_TRUE(isButtonChecked(d, 11));
+    checkButton(d, 11, false);  // a group may be left with none checked
+    EXPECT_FALSE(isButtonChecked(d, 10) || isButtonChecked(d, 11) || isButtonChecked(d, 12));
+    clickItem(d, 13);
+    EXPECT_TRUE(isButtonChecked(d, 13));
+    clickItem(d, 13);
+    EXPECT_FALSE(isButtonChecked(d, 13));
+    EXPECT_TRUE(isButtonChecked(d, 20));
+}
+
+TEST_F(DialogTest, EnterEscapeAndTheCloseBoxSendTheUsualCommands) {
+    struct Case {
+        bool markDefault;
+        intptr_t sysCloseAnswer;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 1}}) {
+        const ControlTemplate controls[] = {
+            {5, ControlKind::Edit, "", 4, 4, 60, 12, BORDER | TABSTOP},
+            {1, ControlKind::Button, "OK", 4, 20, 40, 14, TABSTOP},
+            {7, ControlKind::Button, "Start", 50, 20, 40, 14, TABSTOP | (c.markDefault ? DEFAULT_BUTTON : 0u)},
+            {2, ControlKind::Button, "Cancel", 50, 40, 40, 14, TABSTOP},
+        };
+        const DialogTemplate t = {"Keys", "Keys", "MS Sans Serif", 8, 0, 0, 100, 60,
+                                  DS_CAPTION | DS_SYSMENU | DS_VISIBLE, controls, 4};
+        seen.clear();
+        sysCloseAnswer = c.sysCloseAnswer;
+        WindowHandle d = make(t);
+        setFocus(dialogItem(d, 5));
+        testSendKey(dialogItem(d, 5), '\r');
+        EXPECT_TRUE(sawCommand(c.markDefault ? 7 : 1));
+        EXPECT_FALSE(sawCommand(c.markDefault ? 1 : 7));
+
+        seen.clear();
+        testSendKey(dialogItem(d, 5), 27);
+        EXPECT_TRUE(sawCommand(ID_CANCEL));
+        EXPECT_TRUE(isWindow(d));  // the procedure decides
+        EXPECT_TRUE(isVisible(d));
+
+        seen.clear();
+        testCloseBox(d);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front().msg, MSG_SYSCOMMAND);
+        EXPECT_EQ(seen.front().wParam, SC_CLOSE);
+        EXPECT_EQ(sawCommand(ID_CANCEL), c.sysCloseAnswer == 0);
+        EXPECT_TRUE(isWindow(d));
+    }
+}
+
+TEST_F(DialogTest, StaticsAndEditBoxesAskForTheirColours) {
+    const ControlTemplate controls[] = {
+        {30, ControlKind::Static, "Leader", 4, 4, 60, 10, 0},
+        {31, ControlKind::Static, "Other", 4, 16, 60, 10, 0},
+        {32, ControlKind::Edit, "", 4, 28, 60, 12, READONLY},
+    };
+    const DialogTemplate t = {"Colours", "", "MS Sans Serif", 8, 0, 0, 100, 60, DS_VISIBLE, controls, 3};
+    WindowHandle d = make(t);
+    processPendingMessages(20);
+    seen.clear();
+    EXPECT_EQ(testPixel(dialogItem(d, 30), 1, 1), rgb(0, 0, 255));
+    EXPECT_NE(testPixel(dialogItem(d, 31), 1, 1), rgb(0, 0, 255));
+    const Rect edit = testGeometry(dialogItem(d, 32));
+    EXPECT_EQ(testPixel(dialogItem(d, 32), (edit.right - edit.left) - 2, (edit.bottom - edit.top) / 2), rgb(0, 0, 255));
+    bool asked30 = false;
+    for (const Msg& m : seen)
+        if (m.msg == MSG_CTLCOLOR && m.wParam == 30) asked30 = m.lParam == reinterpret_cast<intptr_t>(dialogItem(d, 30));
+    EXPECT_TRUE(asked30);
+    // A change of read-only state paints the box again, asking once more.
+    seen.clear();
+    setItemReadOnly(d, 32, false);
+    processPendingMessages(20);
+    bool asked32 = false;
+    for (const Msg& m : seen) asked32 = asked32 || (m.msg == MSG_CTLCOLOR && m.wParam == 32);
+    EXPECT_TRUE(asked32);
+}
+
+TEST_F(DialogTest, DestroyingSendsDestroyAndLeavesNoLiveHandle) {
+    WindowHandle d = make(kAllKindsDlg);
+    WindowHandle edit = dialogItem(d, 101);
+    seen.clear();
+    destroyWindow(d);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().msg, MSG_DESTROY);
+    EXPECT_FALSE(isWindow(d));
+    EXPECT_FALSE(isWindow(edit));
+    EXPECT_EQ(dialogItem(d, 101), nullptr);
+    // Stale handles are harmless everywhere.
+    setItemText(d, 101, "x");
+    EXPECT_EQ(windowText(edit), "");
+    EXPECT_EQ(sendMessage(d, MSG_USER), 0);
+    destroyWindow(d);
+    processPendingMessages();
+}
+
+TEST(DialogBuild, BadTemplatesAreRefused) {
+    const DialogTemplate noControls = {"Bad", "", "MS Sans Serif", 8, 0, 0, 50, 50, 0, nullptr, 3};
+    EXPECT_EQ(dialogBox(noControls, nullptr, RecordingDlgProc), -1);
+    EXPECT_EQ(createDialog(noControls, nullptr, RecordingDlgProc), nullptr);
+    const DialogTemplate ok = {"Ok", "", "MS Sans Serif", 8, 0, 0, 50, 50, 0, nullptr, 0};
+    EXPECT_EQ(dialogBox(ok, nullptr, nullptr), -1);
+}
+
+TEST(MessageBoxHook, AnswersInsteadOfShowing) {
+    std::string text, caption;
+    unsigned flags = 0;
+    setMessageBoxHook([&](const char* t, const char* c, unsigned f) {
+        text = t;
+        caption = c;
+        flags = f;
+        return ID_NO;
+    });
+    EXPECT_EQ(messageBox(nullptr, "Play with all computer players?", "Are you sure?", MB_YESNO), ID_NO);
+    EXPECT_EQ(text, "Play with all computer players?");
+    EXPECT_EQ(caption, "Are you sure?");
+    EXPECT_EQ(flags, static_cast<unsigned>(MB_YESNO));
+    setMessageBoxHook(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modal loops
+
+namespace {
+
+WindowHandle tickWindow = nullptr;
+int mainTicks = 0;
+bool tickBusy = false;
+bool mainOpensDialog = false;
+intptr_t tickDialogResult = 0;
+const DialogTemplate kModal = {"NextPlayer", "Next", "MS Sans Serif", 8, 0, 0, 80, 40, DS_CAPTION, nullptr, 0};
+const DialogTemplate kOuter = {"Outer", "Outer", "MS Sans Serif", 8, 0, 0, 80, 40, DS_CAPTION, nullptr, 0};
+
+intptr_t QuietDlgProc(WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
+    if (msg == MSG_INITDIALOG && std::string(windowText(dlg)) == "Outer") setTimer(dlg, 5, 15);
+    if (msg == MSG_TIMER && wParam == 5 && !tickBusy) {
+        // a tick inside the outer modal dialog opens another modal dialog
+        tickBusy = true;
+        tickDialogResult = dialogBox(kModal, dlg, QuietDlgProc);
+        tickBusy = false;
+        endDialog(dlg, 9);
+    }
+    return msg == MSG_INITDIALOG ? 1 : 0;
+}
+
+intptr_t TickWndProc(WindowHandle w, unsigned msg, intptr_t wParam, intptr_t) {
+    if (msg == MSG_TIMER && wParam == 1) {
+        ++mainTicks;
+        if (mainOpensDialog && !tickBusy && mainTicks == 1) {
+            tickBusy = true;
+            tickDialogResult = dialogBox(kModal, w, QuietDlgProc);
+            tickBusy = false;
+        }
+    }
+    return 0;
+}
+
+// Waits, boundedly, until the main window has ticked `more` times, then ends the dialog.
+void waitForTicksThenEnd(WindowHandle dlg, int more, intptr_t result, int* ticksSeen) {
+    const int start = mainTicks;
+    for (int i = 0; i < 200 && mainTicks - start < more; ++i) processPendingMessages(10);
+    *ticksSeen = mainTicks - start;
+    endDialog(dlg, result);
+}
+
+MainWindowSpec tickSpec() {
+    return MainWindowSpec{"Quorvan", "Ticks", 0, 0, 200, 150, rgb(0, 128, 0), nullptr, nullptr, TickWndProc};
+}
+
+}  // namespace
+
+TEST(ModalLoop, DialogOpenedFromATickKeepsTheTicksComing) {
+    mainTicks = 0;
+    tickBusy = false;
+    mainOpensDialog = true;
+    tickDialogResult = 0;
+    tickWindow = createMainWindow(tickSpec());
+    ASSERT_NE(tickWindow, nullptr);
+    int ticksSeen = 0;
+    std::string hookName;
+    setModalHook([&](WindowHandle dlg, const char* name) {
+        hookName = name;
+        EXPECT_TRUE(isVisible(dlg));
+        waitForTicksThenEnd(dlg, 3, 42, &ticksSeen);
+    });
+    ASSERT_TRUE(setTimer(tickWindow, 1, 10));
+    for (int i = 0; i < 300 && tickDialogResult == 0; ++i) processPendingMessages(10);
+    setModalHook(nullptr);
+    killTimer(tickWindow, 1);
+    EXPECT_EQ(hookName, "NextPlayer");
+    EXPECT_EQ(tickDialogResult, 42);
+    EXPECT_GE(ticksSeen, 3);
+    destroyWindow(tickWindow);
+    processPendingMessages();
+}
+
+TEST(ModalLoop, NestedModalDialogsFromTicksAndMessageBoxes) {
+    mainTicks = 0;
+    tickBusy = false;
+    mainOpensDialog = false;  // the main window only counts its ticks
+    tickDialogResult = 0;
+    tickWindow = createMainWindow(tickSpec());
+    ASSERT_TRUE(setTimer(tickWindow, 1, 10));
+    int ticksSeen = 0;
+    int boxAnswer = 0;
+    std::vector<std::string> opened;
+    setMessageBoxHook([](const char*, const char*, unsigned) { return ID_YES; });
+    setModalHook([&](WindowHandle dlg, const char* name) {
+        opened.push_back(name);
+        if (opened.size() == 1) return;  // the outer dialog's own tick opens the inner one
+        boxAnswer = messageBox(dlg, "Sure?", "Are you sure?", MB_YESNO);
+        waitForTicksThenEnd(dlg, 3, 5, &ticksSeen);
+    });
+    const intptr_t outer = dialogBox(kOuter, tickWindow, QuietDlgProc);
+    setModalHook(nullptr);
+    setMessageBoxHook(nullptr);
+    killTimer(tickWindow, 1);
+    EXPECT_EQ(outer, 9);
+    EXPECT_EQ(tickDialogResult, 5);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], "Outer");
+    EXPECT_EQ(opened[1], "NextPlayer");
+    EXPECT_EQ(boxAnswer, ID_YES);
+    EXPECT_GE(ticksSeen, 3);
+    destroyWindow(tickWindow);
+    processPendingMessages();
+}

@@ -1,0 +1,335 @@
+// The main window: its surface size, drawing that shows at once, paint requests, mouse and
+// close box, timers, accelerators, pictures, the empty dialog's own painting, and help pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+using namespace plat;
+
+namespace {
+
+struct Seen {
+    unsigned msg;
+    intptr_t wParam;
+    intptr_t lParam;
+};
+std::vector<Seen> mainSeen;
+intptr_t closeAnswer = 0;
+
+intptr_t MainProc(WindowHandle, unsigned msg, intptr_t wParam, intptr_t lParam) {
+    mainSeen.push_back({msg, wParam, lParam});
+    return msg == MSG_CLOSE ? closeAnswer : 0;
+}
+
+int count(unsigned msg, intptr_t wParam = -1) {
+    int n = 0;
+    for (const Seen& s : mainSeen)
+        if (s.msg == msg && (wParam == -1 || s.wParam == wParam)) ++n;
+    return n;
+}
+
+const MenuItem kGameItems[] = {{"&New", 11, nullptr, 0}, {nullptr, 0, nullptr, 0}, {"E&xit", 14, nullptr, 0}};
+const MenuItem kTop[] = {{"&Game", 0, kGameItems, 3}};
+const MenuTemplate kMenu = {"Quorvan", kTop, 1};
+const AcceleratorEntry kKeys[] = {
+    {'R', 0, 300}, {'r', 0, 300}, {'n', 0, 308}, {'x', ACCEL_ALT, 14},
+};
+const AcceleratorTable kAccel = {108, kKeys, 4};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mainSeen.clear();
+        closeAnswer = 0;
+        MainWindowSpec spec{"Quorvan", "Quorvane Dice", 20, 30, 414, 474, rgb(0, 128, 0), &kMenu, "Quorvan", MainProc};
+        main = createMainWindow(spec);
+        ASSERT_NE(main, nullptr);
+    }
+    void TearDown() override {
+        destroyWindow(main);
+        processPendingMessages();
+    }
+    WindowHandle main = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, SurfaceHasTheClientSizeAndTheBackground) {
+    EXPECT_EQ(count(MSG_CREATE), 1);
+    const Rect client = testGeometry(main);
+    EXPECT_EQ(client.right - client.left, 414);
+    EXPECT_EQ(client.bottom - client.top, 474 - 19 - 19);
+    const Rect outer = windowRect(main);
+    EXPECT_EQ(outer.right - outer.left, 414);
+    EXPECT_EQ(outer.bottom - outer.top, 474);
+    EXPECT_EQ(windowText(main), "Quorvane Dice");
+    EXPECT_EQ(testPixel(main, 0, 0), rgb(0, 128, 0));
+    EXPECT_EQ(testPixel(main, 413, 435), rgb(0, 128, 0));
+    EXPECT_EQ(testPixel(main, 414, 0), 0u);  // outside
+    EXPECT_EQ(systemMetric(SM_CYCAPTION), 19);
+    EXPECT_EQ(systemMetric(SM_CYMENU), 19);
+    EXPECT_EQ(systemMetric(SM_CXDLGFRAME), 3);
+    const Rect desk = desktopRect();
+    EXPECT_EQ(desk.right - desk.left, systemMetric(SM_CXSCREEN));
+    EXPECT_GT(desk.bottom, 0);
+}
+
+TEST_F(MainWindowTest, ShowingAsksForAPaintOnceAndRepaintAsksAtOnce) {
+    showWindow(main, SHOW_NORMAL);
+    EXPECT_TRUE(isVisible(main));
+    EXPECT_EQ(count(MSG_PAINT), 0);  // queued, never from inside the toolkit's own painting
+    processPendingMessages(20);
+    EXPECT_EQ(count(MSG_PAINT), 1);
+    repaintWindow(main);
+    EXPECT_EQ(count(MSG_PAINT), 2);
+    showWindow(main, SHOW_HIDE);
+    EXPECT_FALSE(isVisible(main));
+}
+
+TEST_F(MainWindowTest, DrawingLandsOnTheCanvasAtOnce) {
+    showWindow(main, SHOW_NORMAL);
+    fillRect(main, Rect{10, 10, 20, 20}, rgb(255, 255, 0));
+    EXPECT_EQ(testPixel(main, 10, 10), rgb(255, 255, 0));
+    EXPECT_EQ(testPixel(main, 19, 19), rgb(255, 255, 0));
+    EXPECT_EQ(testPixel(main, 20, 20), rgb(0, 128, 0));
+
+    drawFrame(main, Rect{30, 30, 40, 40}, rgb(0, 0, 0));
+    EXPECT_EQ(testPixel(main, 30, 30), rgb(0, 0, 0));
+    EXPECT_EQ(testPixel(main, 39, 39), rgb(0, 0, 0));
+    EXPECT_EQ(testPixel(main, 35, 35), rgb(0, 128, 0));
+    EXPECT_EQ(testPixel(main, 40, 40), rgb(0, 128, 0));
+
+    BitmapHandle pic = loadBitmap("TESTPIC");  // names are case-insensitive
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(bitmapWidth(pic), 5);
+    EXPECT_EQ(bitmapHeight(pic), 4);
+    drawBitmap(main, 100, 50, pic);
+    EXPECT_EQ(testPixel(main, 100, 50), rgb(255, 0, 0));
+    EXPECT_EQ(testPixel(main, 101, 51), rgb(0, 0, 255));
+    EXPECT_EQ(testPixel(main, 105, 50), rgb(0, 128, 0));
+    freeBitmap(pic);
+    EXPECT_EQ(loadBitmap("NoSuchPicture"), nullptr);
+    EXPECT_EQ(bitmapWidth(nullptr), 0);
+
+    TextStyle opaque;
+    opaque.text = rgb(255, 0, 0);
+    opaque.background = rgb(192, 192, 192);
+    opaque.flags = TEXT_SINGLELINE | TEXT_VCENTER | TEXT_LEFT | TEXT_OPAQUE;
+    drawText(main, "Bust!", Rect{200, 200, 300, 220}, opaque);
+    EXPECT_EQ(testPixel(main, 299, 219), rgb(192, 192, 192));
+    int red = 0;
+    for (int x = 200; x < 240; ++x)
+        for (int y = 200; y < 220; ++y)
+            if (testPixel(main, x, y) != rgb(192, 192, 192)) ++red;
+    EXPECT_GT(red, 10);
+
+    // Clipped to the rectangle: a long text leaves the board beside it alone.
+    TextStyle clipped;
+    clipped.text = rgb(255, 255, 255);
+    clipped.flags = TEXT_SINGLELINE | TEXT_LEFT;
+    drawText(main, "WWWWWWWWWWWWWWWWWWWW", Rect{0, 300, 10, 320}, clipped);
+    for (int x = 10; x < 60; ++x) EXPECT_EQ(testPixel(main, x, 305), rgb(0, 128, 0)) << x;
+
+    drawIcon(main, 300, 10, "Quorvan");
+    EXPECT_EQ(testPixel(main, 316, 26), rgb(0, 255, 0));
+}
+
+TEST_F(MainWindowTest, MeasuresTextAsItWouldBeDrawn) {
+    TextStyle s;
+    s.flags = TEXT_SINGLELINE;
+    const Rect one = measureText(main, "Quorvane Dice", s);
+    EXPECT_GT(one.right, 40);
+    EXPECT_GT(one.bottom, 8);
+    s.flags = TEXT_LEFT;
+    const Rect two = measureText(main, "Version\n\nA Game of Temptation and Chance", s);
+    EXPECT_GT(two.bottom, 2 * one.bottom);
+    EXPECT_GT(two.right, one.right);
+    s.fontPixels = 39;
+    s.fontName = "Times New Roman Bold Italic";
+    EXPECT_GT(measureText(main, "Quorvane Dice", s).bottom, 2 * one.bottom);
+}
+
+TEST_F(MainWindowTest, MouseButtonsAndButtonsReportToTheProcedure) {
+    showWindow(main, SHOW_NORMAL);
+    testSendMouse(main, 30, 40);
+    testSendMouse(main, 5, 6, true);
+    ASSERT_EQ(count(MSG_LBUTTONDOWN), 1);
+    ASSERT_EQ(count(MSG_RBUTTONDOWN), 1);
+    for (const Seen& s : mainSeen) {
+        if (s.msg == MSG_LBUTTONDOWN) {
+            EXPECT_EQ(s.lParam, packPoint(30, 40));
+        }
+        if (s.msg == MSG_RBUTTONDOWN) {
+            EXPECT_EQ(s.lParam, packPoint(5, 6));
+        }
+    }
+    WindowHandle roll = createButton(main, "Roll", 300, 20, 156, 100, 25, false);
+    ASSERT_NE(roll, nullptr);
+    EXPECT_FALSE(isVisible(roll));
+    showWindow(roll, SHOW_NORMAL);
+    EXPECT_TRUE(isVisible(roll));
+    const Rect g = testGeometry(roll);
+    EXPECT_EQ(g.left, 20);
+    EXPECT_EQ(g.top, 156);
+    EXPECT_EQ(g.right, 120);
+    EXPECT_EQ(g.bottom, 181);
+    testSendKey(roll, ' ');  // Space clicks a focused push button
+    EXPECT_EQ(count(MSG_COMMAND, 300), 1);
+    enableWindow(roll, false);
+    EXPECT_FALSE(isEnabled(roll));
+}
+
+TEST_F(MainWindowTest, CloseBoxAsksTheProcedureThenDestroys) {
+    showWindow(main, SHOW_NORMAL);
+    closeAnswer = 1;
+    testCloseBox(main);
+    EXPECT_EQ(count(MSG_CLOSE), 1);
+    EXPECT_TRUE(isWindow(main));
+    closeAnswer = 0;
+    testCloseBox(main);
+    EXPECT_EQ(count(MSG_DESTROY), 1);
+    EXPECT_FALSE(isWindow(main));
+}
+
+TEST_F(MainWindowTest, TimersTickRestartAndStop) {
+    ASSERT_TRUE(setTimer(main, 1, 10));
+    ASSERT_TRUE(setTimer(main, 1, 5));  // the same id again restarts it
+    for (int i = 0; i < 200 && count(MSG_TIMER, 1) < 3; ++i) processPendingMessages(10);
+    EXPECT_GE(count(MSG_TIMER, 1), 3);
+    killTimer(main, 1);
+    processPendingMessages(5);
+    const int stopped = count(MSG_TIMER, 1);
+    processPendingMessages(50);
+    EXPECT_EQ(count(MSG_TIMER, 1), stopped);
+    EXPECT_FALSE(setTimer(nullptr, 1, 10));
+}
+
+TEST_F(MainWindowTest, AcceleratorsTranslateTypedCharactersOfTheMainWindowOnly) {
+    EXPECT_FALSE(installAccelerators(main, nullptr));
+    ASSERT_TRUE(installAccelerators(main, &kAccel));
+    WindowHandle stay = createButton(main, "Stay", 301, 292, 156, 100, 25, true);
+    showWindow(main, SHOW_NORMAL);
+    setFocus(stay);
+    struct Case {
+        char key;
+        uint32_t mods;
+        intptr_t command;  // -1: not translated
+    };
+    const Case cases[] = {
+        {'r', 0, 300}, {'R', 0, 300}, {'n', 0, 308}, {'N', 0, -1}, {'x', ACCEL_ALT, 14}, {'x', 0, -1},
+    };
+    for (const Case& c : cases) {
+        mainSeen.clear();
+        testSendKey(stay, c.key, c.mods);
+        if (c.command >= 0) {
+            EXPECT_EQ(count(MSG_COMMAND), 1) << c.key;
+            EXPECT_EQ(count(MSG_COMMAND, c.command), 1) << c.key;
+        } else {
+            EXPECT_EQ(count(MSG_COMMAND), 0) << c.key;
+        }
+    }
+    // Another top-level window keeps its keys.
+    const ControlTemplate edit[] = {{5, ControlKind::Edit, "", 2, 2, 60, 12, BORDER | TABSTOP}};
+    const DialogTemplate chat = {"GameChat", "Chat", "MS Sans Serif", 8, 0, 0, 80, 30, DS_VISIBLE, edit, 1};
+    WindowHandle dlg = createDialog(chat, main, [](WindowHandle, unsigned, intptr_t, intptr_t) -> intptr_t { return 0; });
+    ASSERT_NE(dlg, nullptr);
+    mainSeen.clear();
+    testSendKey(dialogItem(dlg, 5), 'r');
+    EXPECT_EQ(count(MSG_COMMAND), 0);
+    char typed[8];
+    itemText(dlg, 5, typed, sizeof typed);
+    EXPECT_STREQ(typed, "r");
+    destroyWindow(dlg);
+}
+
+TEST_F(MainWindowTest, PostedMessagesArriveLaterAndStaleOnesAreDropped) {
+    postMessage(main, MSG_USER + 1, 7, 8);
+    EXPECT_EQ(count(MSG_USER + 1), 0);
+    processPendingMessages();
+    EXPECT_EQ(count(MSG_USER + 1, 7), 1);
+    EXPECT_EQ(sendMessage(main, MSG_USER + 2, 1, 2), 0);
+    EXPECT_EQ(count(MSG_USER + 2), 1);
+}
+
+TEST_F(MainWindowTest, QuitBeforeTheLoopRunsEndsItAtOnce) {
+    postQuit(3);
+    EXPECT_EQ(runMessageLoop(), 3);
+    postMessage(main, MSG_USER);
+    processPendingMessages();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The banner's kind of window: an empty dialog that sizes and paints itself.
+
+namespace {
+int bannerPaints = 0;
+intptr_t BannerProc(WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
+    if (msg == MSG_INITDIALOG) {
+        moveWindow(dlg, 40, 40, 120, 80, false);
+        createButton(dlg, "Continue", 1, 10, 50, 100, 24, true);
+        return 1;
+    }
+    if (msg == MSG_PAINT) {
+        ++bannerPaints;
+        fillRect(dlg, Rect{0, 0, 120, 80}, rgb(192, 192, 192));
+        drawFrame(dlg, Rect{4, 4, 116, 76}, rgb(128, 128, 128));
+        TextStyle shadow;
+        shadow.text = rgb(0, 0, 0);
+        shadow.flags = TEXT_SINGLELINE | TEXT_CENTER | TEXT_NOCLIP;
+        drawText(dlg, "Quorvane Dice", Rect{6, 6, 114, 30}, shadow);
+        drawIcon(dlg, 8, 8, "Quorvan");
+        return 1;
+    }
+    if (msg == MSG_COMMAND && commandId(wParam) == 1) endDialog(dlg, 1);
+    return 0;
+}
+}  // namespace
+
+TEST(EmptyDialog, SizesItselfAndPaintsItsOwnCanvas) {
+    bannerPaints = 0;
+    WindowHandle banner = createEmptyDialog(nullptr, BannerProc);
+    ASSERT_NE(banner, nullptr);
+    const Rect r = windowRect(banner);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.right - r.left, 120);
+    EXPECT_EQ(r.bottom - r.top, 80);  // no caption
+    for (int i = 0; i < 100 && bannerPaints == 0; ++i) processPendingMessages(10);
+    EXPECT_EQ(bannerPaints, 1);
+    EXPECT_EQ(testPixel(banner, 100, 40), rgb(192, 192, 192));
+    EXPECT_EQ(testPixel(banner, 4, 40), rgb(128, 128, 128));
+    EXPECT_EQ(testPixel(banner, 20, 20), rgb(0, 255, 0));
+    destroyWindow(banner);
+    EXPECT_FALSE(isWindow(banner));
+
+    // Modal: the hook sees the banner with an empty name and ends it with its button.
+    std::string name = "unset";
+    setModalHook([&](WindowHandle dlg, const char* n) {
+        name = n;
+        clickItem(dlg, 1);
+    });
+    EXPECT_EQ(dialogBoxEmpty(nullptr, BannerProc), 1);
+    setModalHook(nullptr);
+    EXPECT_EQ(name, "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Help
+
+TEST(Help, ShowsPagesByContextAndFollowsLinks) {
+    struct Case {
+        int context;
+        const char* page;
+    };
+    for (const Case c : {Case{22, "topic22.html"}, Case{31, "topic31.html"}, Case{0, "contents.html"},
+                         Case{28, "contents.html"}}) {
+        showHelp(nullptr, c.context);
+        EXPECT_EQ(testHelpPage(), c.page) << c.context;
+    }
+    EXPECT_NE(testHelpText().find("Contents"), std::string::npos);
+    testFollowHelpLink("topic22.html");
+    EXPECT_EQ(testHelpPage(), "topic22.html");
+    EXPECT_NE(testHelpText().find("Three ones score a thousand."), std::string::npos);
+}
