@@ -16,30 +16,30 @@ enum : int { ID_STYLE0 = 1080 };
 
 intptr_t DiceStyleDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
     switch (msg) {
-    case plat::MSG_INITDIALOG:
-        plat::checkButton(dlg, ID_STYLE0 + clampDiceStyle(lastPickedStyle), true);
-        return 1;
-    case plat::MSG_COMMAND:
-        // Esc asks for Cancel, which this dialog does not have: it stays open.
-        if (wParam != plat::ID_OK) return 0;
-        for (int i = 0; i < DICE_STYLE_COUNT; ++i) {
-            if (!plat::isButtonChecked(dlg, ID_STYLE0 + i)) continue;
-            LoadDieFaces(i);
-            lastPickedStyle = i;
-            if (currentSeat >= 0 && currentSeat < MAX_SEATS) players[currentSeat].diceStyle = i;
-            DrawDiceAreas();
-            break;
-        }
-        plat::endDialog(dlg, plat::ID_OK);
-        return 1;
-    case plat::MSG_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
-            plat::endDialog(dlg, plat::ID_CANCEL);
+        case plat::MSG_INITDIALOG:
+            plat::checkButton(dlg, ID_STYLE0 + clampDiceStyle(lastPickedStyle), true);
             return 1;
-        }
-        return 0;
-    default:
-        return 0;
+        case plat::MSG_COMMAND:
+            // Esc asks for Cancel, which this dialog does not have: it stays open.
+            if (wParam != plat::ID_OK) return 0;
+            for (int i = 0; i < DICE_STYLE_COUNT; ++i) {
+                if (!plat::isButtonChecked(dlg, ID_STYLE0 + i)) continue;
+                LoadDieFaces(i);
+                lastPickedStyle = i;
+                if (currentSeat >= 0 && currentSeat < MAX_SEATS) players[currentSeat].diceStyle = i;
+                DrawDiceAreas();
+                break;
+            }
+            plat::endDialog(dlg, plat::ID_OK);
+            return 1;
+        case plat::MSG_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+                plat::endDialog(dlg, plat::ID_CANCEL);
+                return 1;
+            }
+            return 0;
+        default:
+            return 0;
     }
 }
 

@@ -43,15 +43,20 @@ enum : int {
     ID_BOARD_SCORE0 = 180,
 };
 
-const SettingValue dieColorValues[MAX_SEATS] = {DieColor1, DieColor2, DieColor3, DieColor4, DieColor5, DieColor6};
+const SettingValue dieColorValues[MAX_SEATS] = {DieColor1, DieColor2, DieColor3,
+                                                DieColor4, DieColor5, DieColor6};
 
 // The radio of a row that stands for a kind; an unknown kind shows as None.
 int kindRadio(int row, int32_t kind) {
     switch (kind) {
-    case Local: return ID_LOCAL0 + row;
-    case Computer: return ID_COMPUTER0 + row;
-    case Remote: return ID_REMOTE0 + row;
-    default: return ID_NONE0 + row;
+        case Local:
+            return ID_LOCAL0 + row;
+        case Computer:
+            return ID_COMPUTER0 + row;
+        case Remote:
+            return ID_REMOTE0 + row;
+        default:
+            return ID_NONE0 + row;
     }
 }
 
@@ -66,7 +71,9 @@ void focusNameBox(plat::WindowHandle dlg, int row, bool selectAll) {
     if (selectAll) plat::selectItemText(dlg, ID_NAME0 + row);
 }
 
-void emptyArea(DiceArea& area) { area = DiceArea{}; }
+void emptyArea(DiceArea& area) {
+    area = DiceArea{};
+}
 
 void openDialog(plat::WindowHandle dlg) {
     if (firstNewGame == 0) {
@@ -108,7 +115,8 @@ void openDialog(plat::WindowHandle dlg) {
         // A stored style the game does not have would pick a picture that does not exist.
         players[r].diceStyle = clampDiceStyle(players[r].diceStyle);
     }
-    for (int r = 0; r < MAX_SEATS; ++r) plat::setItemBitmap(dlg, ID_DIE0 + r, smallDieFor(players[r].diceStyle));
+    for (int r = 0; r < MAX_SEATS; ++r)
+        plat::setItemBitmap(dlg, ID_DIE0 + r, smallDieFor(players[r].diceStyle));
     if (!smallDieBitmaps[0]) plat::beep();
 
     if (firstNewGame == 0) std::memcpy(players, lastStartedPlayers, sizeof players);
@@ -182,8 +190,8 @@ intptr_t startGame(plat::WindowHandle dlg) {
     CollectSeats(dlg);
     isClient = 0;
     runsGame = 0;
-    if (computersOnly == 1 &&
-        plat::messageBox(mainWindow, "Play with all computer players?", "Are you sure?", plat::MB_YESNO) != plat::ID_YES)
+    if (computersOnly == 1 && plat::messageBox(mainWindow, "Play with all computer players?",
+                                               "Are you sure?", plat::MB_YESNO) != plat::ID_YES)
         return 0;
     if (seatCount == 0) {
         ShowError("Warning!", "You have selected ZERO players!");
@@ -200,10 +208,17 @@ intptr_t startGame(plat::WindowHandle dlg) {
         gameOptions.twosRule = plat::isButtonChecked(dlg, ID_TWOS) ? 1 : 0;
         WriteSetting(MainKey, UseTwos, gameOptions.twosRule ? "1" : "0");
         switch (gameOptions.targetScore) {
-        case 20000: WriteSetting(MainKey, Game, "20000"); break;
-        case 10000: WriteSetting(MainKey, Game, "10000"); break;
-        case 5000: WriteSetting(MainKey, Game, "5000"); break;
-        default: break;  // an unusual stored target is kept as it is
+            case 20000:
+                WriteSetting(MainKey, Game, "20000");
+                break;
+            case 10000:
+                WriteSetting(MainKey, Game, "10000");
+                break;
+            case 5000:
+                WriteSetting(MainKey, Game, "5000");
+                break;
+            default:
+                break;  // an unusual stored target is kept as it is
         }
     }
     for (int r = 0; r < MAX_SEATS; ++r) {
@@ -305,22 +320,22 @@ void CollectSeats(plat::WindowHandle dlg) {
 
 intptr_t NewGameDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
     switch (msg) {
-    case plat::MSG_INITDIALOG:
-        openDialog(dlg);
-        return 1;
-    case WM_BEGINGAME:
-        beginGame(dlg);
-        return 1;
-    case plat::MSG_SYSCOMMAND: {
-        if ((wParam & 0xFFF0) != plat::SC_CLOSE) return 0;
-        intptr_t handled = 0;
-        closeDialog(dlg, handled);
-        return handled;
-    }
-    case plat::MSG_COMMAND:
-        break;
-    default:
-        return 0;
+        case plat::MSG_INITDIALOG:
+            openDialog(dlg);
+            return 1;
+        case WM_BEGINGAME:
+            beginGame(dlg);
+            return 1;
+        case plat::MSG_SYSCOMMAND: {
+            if ((wParam & 0xFFF0) != plat::SC_CLOSE) return 0;
+            intptr_t handled = 0;
+            closeDialog(dlg, handled);
+            return handled;
+        }
+        case plat::MSG_COMMAND:
+            break;
+        default:
+            return 0;
     }
 
     // Only clicks act: the whole wParam must be a control id, so edit-box notifications pass by.
@@ -345,13 +360,25 @@ intptr_t NewGameDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, i
         }
     }
     switch (id) {
-    case ID_TWOS: gameOptions.twosRule = plat::isButtonChecked(dlg, ID_TWOS) ? 1 : 0; return 0;
-    case ID_20000: gameOptions.targetScore = 20000; return 0;
-    case ID_10000: gameOptions.targetScore = 10000; return 0;
-    case ID_5000: gameOptions.targetScore = 5000; return 0;
-    case plat::ID_OK: return startGame(dlg);
-    case plat::ID_CANCEL: cancelDialog(dlg); return 0;
-    default: return 0;
+        case ID_TWOS:
+            gameOptions.twosRule = plat::isButtonChecked(dlg, ID_TWOS) ? 1 : 0;
+            return 0;
+        case ID_20000:
+            gameOptions.targetScore = 20000;
+            return 0;
+        case ID_10000:
+            gameOptions.targetScore = 10000;
+            return 0;
+        case ID_5000:
+            gameOptions.targetScore = 5000;
+            return 0;
+        case plat::ID_OK:
+            return startGame(dlg);
+        case plat::ID_CANCEL:
+            cancelDialog(dlg);
+            return 0;
+        default:
+            return 0;
     }
 }
 

@@ -33,7 +33,8 @@ void setRowEditable(plat::WindowHandle w, int row, int editable) {
 
 // The row of an award box, or -1 for any other control.
 int awardRowOf(int controlId) {
-    if (controlId >= ID_HOLDER0 && controlId < ID_HOLDER0 + AWARD_COUNT) return controlId - ID_HOLDER0;
+    if (controlId >= ID_HOLDER0 && controlId < ID_HOLDER0 + AWARD_COUNT)
+        return controlId - ID_HOLDER0;
     if (controlId >= ID_VALUE0 && controlId < ID_VALUE0 + AWARD_COUNT) return controlId - ID_VALUE0;
     return -1;
 }
@@ -63,38 +64,38 @@ void fillAwardsWindow() {
 
 intptr_t AwardsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
     switch (msg) {
-    case plat::MSG_INITDIALOG:
-        for (int i = 0; i < AWARD_COUNT; ++i) rowEditable[i] = 0;
-        fillAwards(dlg);
-        plat::setTimer(dlg, FLASH_TIMER, FLASH_PERIOD_MS);
-        return 1;
-    case plat::MSG_TIMER:
-        // A record broken while the window is hidden waits to flash until it is shown.
-        if (wParam == FLASH_TIMER && awardsVisible) flashTick(dlg);
-        return 1;
-    case plat::MSG_CTLCOLOR: {
-        auto* request = reinterpret_cast<plat::ColorRequest*>(wParam);
-        if (!request) return 0;
-        const int row = awardRowOf(request->controlId);
-        if (row < 0 || !rowEditable[row]) return 0;
-        request->handled = 1;
-        request->text = flashText;
-        request->background = flashBackground;
-        return 1;
-    }
-    case plat::MSG_COMMAND:
-        return plat::commandId(wParam) == plat::ID_OK && plat::commandCode(wParam) == 0 ? 1 : 0;
-    case plat::MSG_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
-            plat::destroyWindow(dlg);
+        case plat::MSG_INITDIALOG:
+            for (int i = 0; i < AWARD_COUNT; ++i) rowEditable[i] = 0;
+            fillAwards(dlg);
+            plat::setTimer(dlg, FLASH_TIMER, FLASH_PERIOD_MS);
+            return 1;
+        case plat::MSG_TIMER:
+            // A record broken while the window is hidden waits to flash until it is shown.
+            if (wParam == FLASH_TIMER && awardsVisible) flashTick(dlg);
+            return 1;
+        case plat::MSG_CTLCOLOR: {
+            auto* request = reinterpret_cast<plat::ColorRequest*>(wParam);
+            if (!request) return 0;
+            const int row = awardRowOf(request->controlId);
+            if (row < 0 || !rowEditable[row]) return 0;
+            request->handled = 1;
+            request->text = flashText;
+            request->background = flashBackground;
             return 1;
         }
-        return 0;
-    case plat::MSG_DESTROY:
-        plat::killTimer(dlg, FLASH_TIMER);
-        if (awardsWindow == dlg) awardsWindow = nullptr;
-        return 1;
-    default:
-        return 0;
+        case plat::MSG_COMMAND:
+            return plat::commandId(wParam) == plat::ID_OK && plat::commandCode(wParam) == 0 ? 1 : 0;
+        case plat::MSG_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+                plat::destroyWindow(dlg);
+                return 1;
+            }
+            return 0;
+        case plat::MSG_DESTROY:
+            plat::killTimer(dlg, FLASH_TIMER);
+            if (awardsWindow == dlg) awardsWindow = nullptr;
+            return 1;
+        default:
+            return 0;
     }
 }

@@ -18,26 +18,26 @@ plat::WindowHandle CreateChatWindow() {
 
 intptr_t ChatDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
     switch (msg) {
-    case plat::MSG_INITDIALOG:
-        return 1;
-    case plat::MSG_COMMAND:
-        if (wParam == ID_SEND) {
-            // Lines travel only once network play exists; until then Send just takes the line.
-            plat::setItemText(dlg, ID_CHAT_LINE, "");
+        case plat::MSG_INITDIALOG:
             return 1;
-        }
-        return 0;
-    case plat::MSG_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
-            plat::destroyWindow(dlg);
-            chatWindow = nullptr;
-            return 1;
-        }
-        return 0;
-    case plat::MSG_DESTROY:
-        if (chatWindow == dlg) chatWindow = nullptr;
-        return 0;
-    default:
-        return 0;
+        case plat::MSG_COMMAND:
+            if (wParam == ID_SEND) {
+                // Lines travel only once network play exists; until then Send just takes the line.
+                plat::setItemText(dlg, ID_CHAT_LINE, "");
+                return 1;
+            }
+            return 0;
+        case plat::MSG_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+                plat::destroyWindow(dlg);
+                chatWindow = nullptr;
+                return 1;
+            }
+            return 0;
+        case plat::MSG_DESTROY:
+            if (chatWindow == dlg) chatWindow = nullptr;
+            return 0;
+        default:
+            return 0;
     }
 }

@@ -1,10 +1,11 @@
 // The NextPlayer dialog shown between turns, and the end of a game: the winner, the results
 // dialog with its margin award, and what "Play Again" and "Done For Now" lead to.
+#include "core/results.h"
+
 #include <cstdint>
 
 #include "core/engine.h"
 #include "core/game.h"
-#include "core/results.h"
 #include "core/text.h"
 #include "resources/resources.h"
 #include "setup/dialogs.h"
@@ -26,7 +27,9 @@ enum : int {
     ID_PLAY_AGAIN = 2026,
 };
 
-int seatsInPlay() { return seatCount < 0 ? 0 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount); }
+int seatsInPlay() {
+    return seatCount < 0 ? 0 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount);
+}
 
 void closeNextPlayer(plat::WindowHandle dlg) {
     nextPlayerClosed();
@@ -60,26 +63,26 @@ void showNextPlayerDialog() {
 
 intptr_t NextPlayerDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
     switch (msg) {
-    case plat::MSG_INITDIALOG:
-        nextPlayerDialogOpen = 1;
-        plat::setWindowText(dlg, nextPlayerCaption);
-        plat::setItemText(dlg, ID_LINE1, nextPlayerLine1);
-        plat::setItemText(dlg, ID_LINE2, nextPlayerLine2);
-        return 1;
-    case plat::MSG_COMMAND:
-        if (wParam == plat::ID_OK) {
-            closeNextPlayer(dlg);
+        case plat::MSG_INITDIALOG:
+            nextPlayerDialogOpen = 1;
+            plat::setWindowText(dlg, nextPlayerCaption);
+            plat::setItemText(dlg, ID_LINE1, nextPlayerLine1);
+            plat::setItemText(dlg, ID_LINE2, nextPlayerLine2);
             return 1;
-        }
-        return 0;
-    case plat::MSG_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
-            closeNextPlayer(dlg);
-            return 1;
-        }
-        return 0;
-    default:
-        return 0;
+        case plat::MSG_COMMAND:
+            if (wParam == plat::ID_OK) {
+                closeNextPlayer(dlg);
+                return 1;
+            }
+            return 0;
+        case plat::MSG_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+                closeNextPlayer(dlg);
+                return 1;
+            }
+            return 0;
+        default:
+            return 0;
     }
 }
 
@@ -94,49 +97,49 @@ void HandleGameOver() {
 
 intptr_t GameResultsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
     switch (msg) {
-    case plat::MSG_INITDIALOG: {
-        resultsDialogOpened();
-        plat::enableItem(dlg, ID_AWARDS_BUTTON, true);
-        const int seats = seatsInPlay();
-        for (int i = 0; i < seats; ++i) {
-            char column[STATUS_SIZE];
-            plat::setItemText(dlg, ID_NAME0 + i, players[i].name);
-            plat::setItemInt(dlg, ID_SCORE0 + i, players[i].score);
-            resultColumnText(i, column, sizeof column);
-            plat::setItemText(dlg, ID_COLUMN0 + i, column);
+        case plat::MSG_INITDIALOG: {
+            resultsDialogOpened();
+            plat::enableItem(dlg, ID_AWARDS_BUTTON, true);
+            const int seats = seatsInPlay();
+            for (int i = 0; i < seats; ++i) {
+                char column[STATUS_SIZE];
+                plat::setItemText(dlg, ID_NAME0 + i, players[i].name);
+                plat::setItemInt(dlg, ID_SCORE0 + i, players[i].score);
+                resultColumnText(i, column, sizeof column);
+                plat::setItemText(dlg, ID_COLUMN0 + i, column);
+            }
+            plat::setWindowText(dlg, statusText);
+            applyMarginAward();
+            return 1;
         }
-        plat::setWindowText(dlg, statusText);
-        applyMarginAward();
-        return 1;
-    }
-    case plat::MSG_COMMAND:
-        switch (wParam) {
-        case ID_AWARDS_BUTTON:
-            if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_NORMAL);
-            awardsVisible = 1;
-            return 1;
-        case ID_DONE:
-            if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_HIDE);
-            awardsVisible = 0;
-            PlayGameSound(7);
-            plat::endDialog(dlg, ID_DONE);
-            plat::postQuit(0);
-            return 1;
-        case ID_PLAY_AGAIN:
-            // The next game is set up once this dialog has gone (HandleGameOver).
-            plat::endDialog(dlg, ID_PLAY_AGAIN);
-            return 1;
+        case plat::MSG_COMMAND:
+            switch (wParam) {
+                case ID_AWARDS_BUTTON:
+                    if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_NORMAL);
+                    awardsVisible = 1;
+                    return 1;
+                case ID_DONE:
+                    if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_HIDE);
+                    awardsVisible = 0;
+                    PlayGameSound(7);
+                    plat::endDialog(dlg, ID_DONE);
+                    plat::postQuit(0);
+                    return 1;
+                case ID_PLAY_AGAIN:
+                    // The next game is set up once this dialog has gone (HandleGameOver).
+                    plat::endDialog(dlg, ID_PLAY_AGAIN);
+                    return 1;
+                default:
+                    return 0;
+            }
+        case plat::MSG_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+                if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_HIDE);
+                plat::endDialog(dlg, 0);
+                return 1;
+            }
+            return 0;
         default:
             return 0;
-        }
-    case plat::MSG_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
-            if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_HIDE);
-            plat::endDialog(dlg, 0);
-            return 1;
-        }
-        return 0;
-    default:
-        return 0;
     }
 }

@@ -19,19 +19,31 @@ constexpr plat::Color leaderText = plat::rgb(0, 0, 191);
 // it so the board looks the same under every desktop theme.
 constexpr plat::Color leaderBackground = plat::rgb(180, 180, 180);
 
-int seatsInPlay() { return seatCount < 0 ? 0 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount); }
+int seatsInPlay() {
+    return seatCount < 0 ? 0 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount);
+}
 
 void setHeaderTexts(plat::WindowHandle w) {
     switch (gameOptions.targetScore) {
-    case 5000: plat::setItemText(w, ID_TARGET, "5,000 point game"); break;
-    case 10000: plat::setItemText(w, ID_TARGET, "10,000 point game"); break;
-    case 20000: plat::setItemText(w, ID_TARGET, "20,000 point game"); break;
-    default: break;  // an unusual target keeps whatever the line said
+        case 5000:
+            plat::setItemText(w, ID_TARGET, "5,000 point game");
+            break;
+        case 10000:
+            plat::setItemText(w, ID_TARGET, "10,000 point game");
+            break;
+        case 20000:
+            plat::setItemText(w, ID_TARGET, "20,000 point game");
+            break;
+        default:
+            break;  // an unusual target keeps whatever the line said
     }
-    plat::setItemText(w, ID_TWOS, gameOptions.twosRule ? "Three 2's = 0 points" : "Three 2's = 200 points");
+    plat::setItemText(w, ID_TWOS,
+                      gameOptions.twosRule ? "Three 2's = 0 points" : "Three 2's = 200 points");
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The leading decimal value of a text; a run of digits too long for a score never equals one.
 long long leadingValue(const char* text) {
@@ -84,31 +96,31 @@ int IsLeaderControl(plat::WindowHandle control) {
 
 intptr_t ScoreBoardDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t lParam) {
     switch (msg) {
-    case plat::MSG_INITDIALOG:
-        setHeaderTexts(dlg);
-        return 1;
-    case plat::MSG_CTLCOLOR: {
-        auto* request = reinterpret_cast<plat::ColorRequest*>(wParam);
-        auto control = reinterpret_cast<plat::WindowHandle>(lParam);
-        if (!request || !IsLeaderControl(control)) return 0;
-        request->handled = 1;
-        request->text = leaderText;
-        request->background = leaderBackground;
-        return 1;
-    }
-    case plat::MSG_COMMAND:
-        return wParam == plat::ID_OK ? 1 : 0;
-    case plat::MSG_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
-            plat::destroyWindow(dlg);
-            scoreBoardWindow = nullptr;
+        case plat::MSG_INITDIALOG:
+            setHeaderTexts(dlg);
+            return 1;
+        case plat::MSG_CTLCOLOR: {
+            auto* request = reinterpret_cast<plat::ColorRequest*>(wParam);
+            auto control = reinterpret_cast<plat::WindowHandle>(lParam);
+            if (!request || !IsLeaderControl(control)) return 0;
+            request->handled = 1;
+            request->text = leaderText;
+            request->background = leaderBackground;
             return 1;
         }
-        return 0;
-    case plat::MSG_DESTROY:
-        if (scoreBoardWindow == dlg) scoreBoardWindow = nullptr;
-        return 0;
-    default:
-        return 0;
+        case plat::MSG_COMMAND:
+            return wParam == plat::ID_OK ? 1 : 0;
+        case plat::MSG_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+                plat::destroyWindow(dlg);
+                scoreBoardWindow = nullptr;
+                return 1;
+            }
+            return 0;
+        case plat::MSG_DESTROY:
+            if (scoreBoardWindow == dlg) scoreBoardWindow = nullptr;
+            return 0;
+        default:
+            return 0;
     }
 }

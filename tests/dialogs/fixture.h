@@ -2,14 +2,14 @@
 // hooks that answer modal dialogs and message boxes by script.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/awards.h"
 #include "core/game.h"
@@ -33,9 +33,10 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        settingsFile = (std::filesystem::temp_directory_path() /
-                        ("qd-dialogs-" + std::string(info->test_suite_name()) + "-" + info->name() + ".ini"))
-                           .string();
+        settingsFile =
+            (std::filesystem::temp_directory_path() /
+             ("qd-dialogs-" + std::string(info->test_suite_name()) + "-" + info->name() + ".ini"))
+                .string();
         std::filesystem::remove(settingsFile);
         setenv("QUORVANE_SETTINGS", settingsFile.c_str(), 1);
 
@@ -54,8 +55,9 @@ protected:
         networkAvailable = 1;
         scoreBoardWindow = awardsWindow = chatWindow = nullptr;
 
-        plat::MainWindowSpec spec{"QuorvanTest", "Quorvane Dice", 0, 0, 414, 474, plat::rgb(0, 128, 0),
-                                  nullptr, nullptr, &DialogTest::mainProc};
+        plat::MainWindowSpec spec{
+            "QuorvanTest", "Quorvane Dice",      0,       0,       414,
+            474,           plat::rgb(0, 128, 0), nullptr, nullptr, &DialogTest::mainProc};
         mainWindow = plat::createMainWindow(spec);
         ASSERT_NE(mainWindow, nullptr);
         mainDestroyed = false;

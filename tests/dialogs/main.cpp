@@ -1,8 +1,8 @@
 // Entry point of the dialog tests: one toolkit application for every test of the process.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 
 #include "platform/platform.h"
 

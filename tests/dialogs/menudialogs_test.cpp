@@ -18,7 +18,8 @@ TEST_F(MenuDialogsTest, SoundsOkStoresAllFourAsZeroOrOne) {
     scripts["GameSounds"] = [&](plat::WindowHandle dlg) {
         shownAsRead = plat::isButtonChecked(dlg, 1042) && plat::listSelection(dlg, 1000) == 1 &&
                       plat::listSelection(dlg, 1001) == 0 && plat::listSelection(dlg, 1002) == 1 &&
-                      plat::listCount(dlg, 1001) == 2 && plat::listText(dlg, 1001, 0) == "Some Sounds" &&
+                      plat::listCount(dlg, 1001) == 2 &&
+                      plat::listText(dlg, 1001, 0) == "Some Sounds" &&
                       plat::listText(dlg, 1001, 1) == "Full Sounds";
         plat::listSetSelection(dlg, 1000, 0);
         plat::listSetSelection(dlg, 1001, 1);
@@ -45,7 +46,9 @@ TEST_F(MenuDialogsTest, SoundsEscAndCloseChangeNothing) {
         scripts["GameSounds"] = [&](plat::WindowHandle dlg) {
             plat::listSetSelection(dlg, 1000, 1);
             plat::clickItem(dlg, 1042);
-            plat::sendMessage(dlg, msg, msg == plat::MSG_COMMAND ? intptr_t{plat::ID_CANCEL} : intptr_t{plat::SC_CLOSE});
+            plat::sendMessage(
+                dlg, msg,
+                msg == plat::MSG_COMMAND ? intptr_t{plat::ID_CANCEL} : intptr_t{plat::SC_CLOSE});
             ended = !plat::isWindow(dlg) || !plat::isVisible(dlg);
             endWith(dlg, -3);
         };
@@ -53,7 +56,8 @@ TEST_F(MenuDialogsTest, SoundsEscAndCloseChangeNothing) {
         EXPECT_TRUE(ended) << msg;
         EXPECT_EQ(soundsOn, 1);
         EXPECT_EQ(soundLevelLocal, 0);
-        for (SettingValue v : {SoundsLocal, SoundsComputer, SoundsNetwork, SoundsOn}) EXPECT_EQ(stored(v), "<none>");
+        for (SettingValue v : {SoundsLocal, SoundsComputer, SoundsNetwork, SoundsOn})
+            EXPECT_EQ(stored(v), "<none>");
     }
 }
 

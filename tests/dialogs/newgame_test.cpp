@@ -17,7 +17,9 @@ enum : int { NAME0 = 110, NONE0 = 120, COMPUTER0 = 130, LOCAL0 = 140, REMOTE0 = 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        auto lower = [](char c) {
+            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
@@ -48,7 +50,8 @@ protected:
         return RunNewGameDialog();
     }
 
-    static void chooseRow(plat::WindowHandle dlg, int row, int kindBase, const char* name = nullptr) {
+    static void chooseRow(plat::WindowHandle dlg, int row, int kindBase,
+                          const char* name = nullptr) {
         plat::clickItem(dlg, kindBase + row);
         if (name) plat::setItemText(dlg, NAME0 + row, name);
     }
@@ -94,7 +97,8 @@ TEST_F(NewGameTest, OpeningShowsStoredOptionsAndDisablesNetworkControls) {
         EXPECT_TRUE(plat::isButtonChecked(dlg, 160));
         EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, 161)));
         EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, 163)));
-        for (int r = 0; r < MAX_SEATS; ++r) EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, REMOTE0 + r)));
+        for (int r = 0; r < MAX_SEATS; ++r)
+            EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, REMOTE0 + r)));
         EXPECT_EQ(itemText(dlg, NAME0 + 2), "Player3");
     });
     EXPECT_EQ(gameOptions.targetScore, 5000);

@@ -36,7 +36,8 @@ template <typename Case>
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     std::string name;
     for (const char* p = info.param.what; *p; ++p) {
-        if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9')) name += *p;
+        if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9'))
+            name += *p;
     }
     return name;
 }
@@ -75,7 +76,9 @@ struct ResultsCase {
     int32_t marginAward;  // award 5's value afterwards
 };
 
-void PrintTo(const ResultsCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ResultsCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ResultsTest : public DialogTest, public ::testing::WithParamInterface<ResultsCase> {};
 
@@ -104,7 +107,8 @@ TEST_P(ResultsTest, ColumnsAndMarginAward) {
     HandleGameOver();
 
     char expectedCaption[STATUS_SIZE];
-    formatText(expectedCaption, sizeof expectedCaption, "And the winner is %s", players[winnerSeat].name);
+    formatText(expectedCaption, sizeof expectedCaption, "And the winner is %s",
+               players[winnerSeat].name);
     EXPECT_EQ(caption, expectedCaption) << c.what;
     EXPECT_TRUE(awardsEnabled);
     for (int i = 0; i < c.seats; ++i) {
@@ -124,12 +128,26 @@ TEST_P(ResultsTest, ColumnsAndMarginAward) {
 
 INSTANTIATE_TEST_SUITE_P(
     EndOfGame, ResultsTest,
-    ::testing::Values(
-        ResultsCase{"clear winner", {10250, 8000, 9600}, {10250, 9800, 0}, 3, {"Winner", "(9800)", "(9600)"}, 650},
-        ResultsCase{"tie at the top", {10000, 10000, 500}, {10000, 10000, 700}, 3, {"Winner", "(10000)", "(700)"},
-                    200},
-        ResultsCase{"one seat", {5200, 0, 0}, {5200, 0, 0}, 1, {"Winner", "", ""}, 5200},
-        ResultsCase{"small margin", {10100, 10000, 0}, {10100, 10000, 0}, 2, {"Winner", "(10000)", ""}, 200}),
+    ::testing::Values(ResultsCase{"clear winner",
+                                  {10250, 8000, 9600},
+                                  {10250, 9800, 0},
+                                  3,
+                                  {"Winner", "(9800)", "(9600)"},
+                                  650},
+                      ResultsCase{"tie at the top",
+                                  {10000, 10000, 500},
+                                  {10000, 10000, 700},
+                                  3,
+                                  {"Winner", "(10000)", "(700)"},
+                                  200},
+                      ResultsCase{
+                          "one seat", {5200, 0, 0}, {5200, 0, 0}, 1, {"Winner", "", ""}, 5200},
+                      ResultsCase{"small margin",
+                                  {10100, 10000, 0},
+                                  {10100, 10000, 0},
+                                  2,
+                                  {"Winner", "(10000)", ""},
+                                  200}),
     caseName<ResultsCase>);
 
 TEST_F(WindowsTest, PlayAgainKeepsTheProgramAndOpensNewGame) {
@@ -164,7 +182,9 @@ struct LeaderCase {
     int scoreLit[3];
 };
 
-void PrintTo(const LeaderCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const LeaderCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class LeaderTest : public DialogTest, public ::testing::WithParamInterface<LeaderCase> {};
 
@@ -175,8 +195,10 @@ TEST_P(LeaderTest, HighlightsEveryControlOfTheTopScore) {
     ASSERT_NE(CreateScoreBoardWindow(), nullptr);
     UpdateScoreBoard();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(IsLeaderControl(plat::dialogItem(scoreBoardWindow, 170 + i)), c.nameLit[i]) << c.what << " name " << i;
-        EXPECT_EQ(IsLeaderControl(plat::dialogItem(scoreBoardWindow, 180 + i)), c.scoreLit[i]) << c.what << " score " << i;
+        EXPECT_EQ(IsLeaderControl(plat::dialogItem(scoreBoardWindow, 170 + i)), c.nameLit[i])
+            << c.what << " name " << i;
+        EXPECT_EQ(IsLeaderControl(plat::dialogItem(scoreBoardWindow, 180 + i)), c.scoreLit[i])
+            << c.what << " score " << i;
         const plat::ColorRequest colour = askColour(scoreBoardWindow, 180 + i);
         EXPECT_EQ(colour.handled, c.scoreLit[i]) << c.what;
         if (colour.handled) {
@@ -187,12 +209,17 @@ TEST_P(LeaderTest, HighlightsEveryControlOfTheTopScore) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScoreBoard, LeaderTest,
-    ::testing::Values(LeaderCase{"single leader", {"Alice", "Bea", "Cid"}, {900, 3050, 50}, {0, 1, 0}, {0, 1, 0}},
-                      LeaderCase{"tie", {"Alice", "Bea", "Cid"}, {3050, 3050, 50}, {1, 1, 0}, {1, 1, 0}},
-                      LeaderCase{"all zero", {"Alice", "Bea", "Cid"}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
-                      LeaderCase{"two-digit name", {"42nd Street", "Bea", "Cid"}, {700, 650, 0}, {0, 0, 0}, {1, 0, 0}},
-                      LeaderCase{"name read as the top score", {"Alice", "700", "Cid"}, {700, 0, 0}, {1, 1, 0},
-                                 {1, 0, 0}}),
+    ::testing::Values(
+        LeaderCase{"single leader", {"Alice", "Bea", "Cid"}, {900, 3050, 50}, {0, 1, 0}, {0, 1, 0}},
+        LeaderCase{"tie", {"Alice", "Bea", "Cid"}, {3050, 3050, 50}, {1, 1, 0}, {1, 1, 0}},
+        LeaderCase{"all zero", {"Alice", "Bea", "Cid"}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        LeaderCase{
+            "two-digit name", {"42nd Street", "Bea", "Cid"}, {700, 650, 0}, {0, 0, 0}, {1, 0, 0}},
+        LeaderCase{"name read as the top score",
+                   {"Alice", "700", "Cid"},
+                   {700, 0, 0},
+                   {1, 1, 0},
+                   {1, 0, 0}}),
     caseName<LeaderCase>);
 
 TEST_F(WindowsTest, ScoreBoardHeadersFollowTheOptions) {
