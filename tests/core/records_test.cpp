@@ -1,0 +1,279 @@
+// The game's records and their helpers, the bounded texts, the random generator, the board
+// layout, the hook table, and the end of a game.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "recording.h"
+
+namespace {
+TEST_F(CoreTest, ProgramStartValues) {
+    EXPECT_STREQ(players[0].name, "Player1");
+    EXPECT_STREQ(players[5].name, "Player6");
+    EXPECT_EQ(players[0].kind, Local);
+    for (int i = 1; i < MAX_SEATS; ++i) EXPECT_EQ(players[i].kind, None);
+    EXPECT_EQ(gameOptions.targetScore, 10000);
+    EXPECT_EQ(gameOptions.twosRule, 1);
+    EXPECT_EQ(beatScore, 500);
+    EXPECT_EQ(turnState.carryFace, -1);
+    EXPECT_EQ(playEnabled, 1);
+    EXPECT_EQ(runsGame, 0);
+    EXPECT_STREQ(statusText, "Welcome to Quorvane Dice!");
+    EXPECT_STREQ(nextPlayerLine2, "Welcome to Quorvane Dice!");
+    for (int t : finalTotals) EXPECT_EQ(t, -1);
+}
+
+TEST_F(CoreTest, ResetGameClearsAllSixRows) {
+    seatCount = 2;
+    for (int i = 0; i < MAX_SEATS; ++i) {
+        players[i].score = 700 + i;
+        finalTotals[i] = 800;
+    }
+    beatScore = 12000;
+    gameFinished = 1;
+    turnState.turnPoints = 55;
+    turnState.rollArea.count = 3;
+    resetGame();
+    for (int i = 0; i < MAX_SEATS; ++i) {
+        EXPECT_EQ(players[i].score, 0);
+        EXPECT_EQ(finalTotals[i], -1);
+    }
+    EXPECT_EQ(beatScore, 500);
+    EXPECT_EQ(gameFinished, 0);
+    EXPECT_EQ(turnState.rollArea.count, 0);
+    EXPECT_EQ(turnState.turnPoints, 55) << "resetTurn leaves the turn's points";
+}
+
+TEST_F(CoreTest, ResetSetKeepsThePointsAndTheThrow) {
+    turnState.rolledDice.count = 6;
+    turnState.bankedPoints = 900;
+    turnState.turnRollCount = 4;
+    turnState.setAside.count = 6;
+    turnState.carryFace = 2;
+    resetSet();
+    EXPECT_EQ(turnState.rolledDice.count, 6);
+    EXPECT_EQ(turnState.bankedPoints, 900);
+    EXPECT_EQ(turnState.turnRollCount, 4);
+    EXPECT_EQ(turnState.setAside.count, 0);
+    EXPECT_EQ(turnState.carryFace, -1);
+}
+
+TEST_F(CoreTest, CurrentSeatIsHereComparesMachineNamesExactly) {
+    copyText(localMachineName, NAME_SIZE, "\\\\alpha");
+    copyText(players[0].machineName, NAME_SIZE, "\\\\alpha");
+    copyText(players[1].machineName, NAME_SIZE, "\\\\ALPHA");
+    currentSeat = 0;
+    EXPECT_EQ(currentSeatIsHere(), 1);
+    currentSeat = 1;
+    EXPECT_EQ(currentSeatIsHere(), 0);
+    std::memset(players[1].machineName, 'z', NAME_SIZE);  // unterminated, as mail could bring it
+    EXPECT_EQ(currentSeatIsHere(), 0);
+    currentSeat = 17;
+    EXPECT_EQ(currentSeatIsHere(), 0);
+}
+
+TEST_F(CoreTest, SeatsFinishedAndRemoteCount) {
+    seatCount = 3;
+    finalTotals[0] = 10000;
+    finalTotals[1] = 0;
+    EXPECT_EQ(allSeatsFinished(), 0);
+    finalTotals[2] = 9000;
+    EXPECT_EQ(allSeatsFinished(), 1) << "rows beyond seatCount do not count";
+
+    players[1].kind = Remote;
+    players[2].kind = Remote;
+    players[4].kind = Remote;
+    EXPECT_EQ(remoteSeatCount(), 0) << "not a network game";
+    networkGame = 1;
+    EXPECT_EQ(remoteSeatCount(), 2);
+}
+
+TEST(Text, CopyAndFormatAreBounded) {
+    char small[8];
+    copyText(small, sizeof small, "a long player name");
+    EXPECT_STREQ(small, "a long ");
+    copyText(small, sizeof small, nullptr);
+    EXPECT_STREQ(small, "");
+    formatText(small, sizeof small, "%d points", 12345);
+    EXPECT_STREQ(small, "12345 p");
+    char name[NAME_SIZE];
+    copyText(name, sizeof name, "Abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(std::strlen(name), 19u) << "a typed name keeps its first 19 characters";
+}
+
+TEST(Random, SeedRepeatsTheSequence) {
+    seedRandom(99);
+    int first[20];
+    for (int& v : first) v = randomNumber();
+    seedRandom(99);
+    for (int v : first) EXPECT_EQ(randomNumber(), v);
+}
+
+TEST(Random, DrawsStayInRangeAndFacesAreEven) {
+    seedRandom(4242);
+    int faces[7] = {0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 60000; ++i) {
+        int f = randomFace();
+        ASSERT_GE(f, 1);
+        ASSERT_LE(f, 6);
+        ++faces[f];
+        int n = randomNumber();
+        ASSERT_GE(n, 0);
+        ASSERT_LE(n, 32767);
+        int b = randomBelow(5);
+        ASSERT_GE(b, 0);
+        ASSERT_LT(b, 5);
+    }
+    for (int f = 1; f <= 6; ++f) {
+        EXPECT_GT(faces[f], 9500) << f;
+        EXPECT_LT(faces[f], 10500) << f;
+    }
+    EXPECT_EQ(randomBelow(0), 0);
+}
+
+TEST(Layout, DefaultsAreTheLayoutOfNineteenPixelBars) {
+    EXPECT_EQ(rollAreaSlots[0].left, 4);
+    EXPECT_EQ(rollAreaSlots[5].left, 343);
+    EXPECT_EQ(rollAreaSlots[5].right, 407);
+    EXPECT_EQ(rollAreaSlots[2].top, 188);
+    EXPECT_EQ(rollAreaSlots[2].bottom, 252);
+    EXPECT_EQ(holdAreaSlots[0].top, 263);
+    EXPECT_EQ(setAsideSlots[0].top, 336);
+    EXPECT_EQ(statusRect.top - 4, 402);
+    EXPECT_EQ(statusRect.bottom, 430);
+    EXPECT_EQ(namePlateRect.right, 266);
+    EXPECT_EQ(scoreLinePos[4].y, 121);
+    EXPECT_EQ(scoreDigitOffset[4].x, 68);
+}
+
+TEST(Layout, ComputeFromOtherBarsAndCentreTheWindow) {
+    int16_t x = 0, y = 0, w = 0, h = 0;
+    ComputeBoardLayout(24, 20, 1920, 1080, &x, &y, &w, &h);
+    EXPECT_EQ(w, 414);
+    EXPECT_EQ(h, 474);
+    EXPECT_EQ(x, 753);
+    EXPECT_EQ(y, 303);
+    EXPECT_EQ(holdAreaSlots[3].top, 258);
+    EXPECT_EQ(setAsideSlots[3].top, 330);
+    EXPECT_EQ(statusRect.top, 400);
+    EXPECT_EQ(statusRect.right, 406);
+    ComputeBoardLayout(19, 19, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(holdAreaSlots[0].top, 263);
+    EXPECT_EQ(statusRect.top, 406);
+}
+
+TEST(Hooks, MissingEntriesBecomeNoOps) {
+    GameHooks partial{};
+    partial.playSound = [](int) {};
+    installHooks(partial);
+    EXPECT_NE(gameHooks.drawBoard, nullptr);
+    EXPECT_NE(gameHooks.sendBoardMail, nullptr);
+    EXPECT_EQ(gameHooks.sendBoardMail(NMT_HOLD, 0), 1);
+    gameHooks.drawScoreNumber(0, 5);
+    resetHooks();
+    EXPECT_NE(gameHooks.playSound, nullptr);
+}
+
+class GameEnd : public CoreTest {
+protected:
+    void seats(std::vector<int> scores) {
+        seatCount = static_cast<int32_t>(scores.size());
+        const char* names[6] = {"Ann", "Ben", "Cat", "Dan", "Eve", "Fay"};
+        for (size_t i = 0; i < scores.size(); ++i) {
+            copyText(players[i].name, NAME_SIZE, names[i]);
+            players[i].score = scores[i];
+            finalTotals[i] = scores[i];
+        }
+    }
+};
+
+TEST_F(GameEnd, WinnerIsTheHighestScoreAndTheLowestSeatOnATie) {
+    seats({9000, 10400, 10400});
+    chooseWinner();
+    EXPECT_EQ(winnerSeat, 1);
+    EXPECT_STREQ(statusText, "And the winner is Ben");
+    EXPECT_EQ(lastStatus(), "And the winner is Ben");
+    EXPECT_EQ(marginOfVictory(), 0);
+    EXPECT_EQ(applyMarginAward(), 0);
+}
+
+TEST_F(GameEnd, ResultColumn) {
+    seats({10600, 4000, 7000});
+    finalTotals[1] = 5200;  // busted in the final turn after reaching 5200
+    finalTotals[2] = 0;     // busted on the first throw of the final turn
+    chooseWinner();
+    char text[16];
+    resultColumnText(0, text, sizeof text);
+    EXPECT_STREQ(text, "Winner");
+    resultColumnText(1, text, sizeof text);
+    EXPECT_STREQ(text, "(5200)");
+    resultColumnText(2, text, sizeof text);
+    EXPECT_STREQ(text, "(7000)");
+    resultColumnText(3, text, sizeof text);
+    EXPECT_STREQ(text, "");
+    resultColumnText(1, text, 3);
+    EXPECT_STREQ(text, "(5");
+}
+
+TEST_F(GameEnd, MarginAwardGoesToTheWinner) {
+    seats({4000, 10800, 9900});
+    chooseWinner();
+    EXPECT_EQ(marginOfVictory(), 900);
+    EXPECT_EQ(applyMarginAward(), 1);
+    EXPECT_STREQ(awards[5].holder, "Ben");
+    EXPECT_EQ(awards[5].value, 900);
+    EXPECT_EQ(rec.sounds, std::vector<int>{9});
+}
+
+TEST_F(GameEnd, SingleSeatMarginIsTheWholeScore) {
+    seats({10250});
+    EXPECT_EQ(marginOfVictory(), 10250);
+}
+
+TEST_F(GameEnd, ResultsDialogStopsALocalGame) {
+    gameInProgress = 1;
+    runsGame = 0;
+    isClient = 1;
+    resultsDialogOpened();
+    EXPECT_EQ(gameInProgress, 0);
+    EXPECT_EQ(runsGame, 1);
+    EXPECT_EQ(isClient, 0);
+
+    networkGame = 1;
+    gameInProgress = 1;
+    runsGame = 0;
+    resultsDialogOpened();
+    EXPECT_EQ(gameInProgress, 1);
+    EXPECT_EQ(runsGame, 0);
+}
+
+TEST_F(GameEnd, PlayAgainInALocalGame) {
+    seats({10800, 9000, 3000});
+    players[1].kind = Remote;
+    players[2].kind = Computer;
+    gameFinished = 1;
+    currentSeat = 2;
+    runsGame = 0;
+    playAgainLocal();
+    EXPECT_EQ(players[1].kind, None);
+    EXPECT_EQ(players[2].kind, Computer);
+    EXPECT_EQ(runsGame, 1);
+    EXPECT_EQ(gameFinished, 0);
+    EXPECT_EQ(players[0].score, 0);
+    EXPECT_EQ(finalTotals[0], -1);
+
+    playAgainFinish();
+    EXPECT_EQ(currentSeat, 0);
+    EXPECT_STREQ(statusText, " ");
+    EXPECT_EQ(lastStatus(), " ");
+}
+
+TEST_F(GameEnd, ClosingNextPlayerResumesPlay) {
+    nextPlayerDialogOpen = 1;
+    gameInProgress = 0;
+    nextPlayerClosed();
+    EXPECT_EQ(gameInProgress, 1);
+    EXPECT_EQ(nextPlayerDialogOpen, 0);
+}
+}  // namespace
