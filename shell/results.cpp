@@ -41,7 +41,10 @@ void closeNextPlayer(plat::WindowHandle dlg) {
 void playAgain() {
     if (networkGame == 0) {
         playAgainLocal();
-        RunNewGameDialog();
+        const intptr_t result = RunNewGameDialog();
+        if (result == -1)
+            ShowError("NewGame Dialog", "Failed to create New Game dialog (%d)",
+                      static_cast<int>(result));
     } else {
         // The network half ("I want to play again!" to the others) comes with network play.
         resetGame();
