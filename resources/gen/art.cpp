@@ -37,7 +37,7 @@ const DieLook kLooks[9] = {
     {"Green", "GREEN_DIE_SM", QColor(250, 250, 244), QColor(120, 120, 110), QColor(0, 150, 40), false},
     {"Purple", "PURPLE_DIE_SM", QColor(250, 250, 244), QColor(120, 120, 110), QColor(128, 32, 170), false},
     {"Black", "BLACK_DIE_SM", QColor(34, 34, 38), QColor(150, 150, 150), QColor(248, 248, 248), false},
-    {"Grey", "GREY_DIE_SM", QColor(150, 152, 158), QColor(70, 72, 76), QColor(250, 250, 250), false},
+    {"Grey", "GREY_DIE_SM", QColor(136, 138, 144), QColor(64, 66, 70), QColor(250, 250, 250), false},
     {"RedLED", "REDLED_DIE_SM", QColor(22, 22, 24), QColor(120, 120, 120), QColor(255, 36, 24), true},
     {"GreenLED", "GREENLED_DIE_SM", QColor(22, 22, 24), QColor(120, 120, 120), QColor(40, 255, 60), true},
 };
