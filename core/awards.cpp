@@ -19,7 +19,8 @@ constexpr int holderChars = 19;
 template <typename Key>
 int scramble(unsigned char* text, int length, Key key) {
     int i = 0;
-    for (; i < length && i < maxScrambled; ++i) text[i] = static_cast<unsigned char>(text[i] ^ key(i));
+    for (; i < length && i < maxScrambled; ++i)
+        text[i] = static_cast<unsigned char>(text[i] ^ key(i));
     return i;
 }
 
@@ -36,20 +37,19 @@ int toHex(const unsigned char* bytes, int count, unsigned char* out) {
 }  // namespace
 
 const int32_t awardDefaults[AWARD_COUNT] = {5000, 1000, 5, 500, 500, 200, 1000};
-const char* const awardTitles[AWARD_COUNT] = {"High Score",        "Single Turn Score",
-                                              "Most Rolls",        "Come from behind",
-                                              "Breakout",          "Margin of Victory",
-                                              "Biggest Bust"};
+const char* const awardTitles[AWARD_COUNT] = {
+    "High Score", "Single Turn Score", "Most Rolls",  "Come from behind",
+    "Breakout",   "Margin of Victory", "Biggest Bust"};
 const char* const awardLabels[AWARD_COUNT] = {
-    "The Highest Total Score:",       "The Highest Single Turn Score:",
-    "The Most Rolls in One Turn:",    "The Biggest Come From Behind:",
+    "The Highest Total Score:",         "The Highest Single Turn Score:",
+    "The Most Rolls in One Turn:",      "The Biggest Come From Behind:",
     "The Highest Breakout Turn Score:", "The Biggest Margin of Victory:",
     "The Most Points Lost in a Bust:"};
 
 AwardRecord awards[AWARD_COUNT] = {
-    {"High Score", "Orvo Lenk", 5000, 0},        {"Single Turn Score", "Orvo Lenk", 1000, 0},
-    {"Most Rolls", "Orvo Lenk", 5, 0},           {"Come from behind", "Orvo Lenk", 500, 0},
-    {"Breakout", "Orvo Lenk", 500, 0},           {"Margin of Victory", "Orvo Lenk", 200, 0},
+    {"High Score", "Orvo Lenk", 5000, 0},   {"Single Turn Score", "Orvo Lenk", 1000, 0},
+    {"Most Rolls", "Orvo Lenk", 5, 0},      {"Come from behind", "Orvo Lenk", 500, 0},
+    {"Breakout", "Orvo Lenk", 500, 0},      {"Margin of Victory", "Orvo Lenk", 200, 0},
     {"Biggest Bust", "Orvo Lenk", 1000, 0},
 };
 
@@ -110,9 +110,8 @@ void awardCheckText(int index, const char* holder, char* out, int size) {
     copyText(name, sizeof name, holder);
     const int keyLength = static_cast<int>(std::strlen(name));
     if (keyLength > 0) {
-        int processed = scramble(first, length, [&](int i) {
-            return static_cast<unsigned char>(name[i % keyLength]);
-        });
+        int processed = scramble(
+            first, length, [&](int i) { return static_cast<unsigned char>(name[i % keyLength]); });
         if (processed > 0) {
             length = toHex(first, processed, second);
             text = second;
@@ -121,9 +120,8 @@ void awardCheckText(int index, const char* holder, char* out, int size) {
 
     unsigned char work[2 * maxScrambled + 1];
     std::memcpy(work, text, static_cast<size_t>(length) + 1);
-    int processed = scramble(work, length, [](int i) {
-        return static_cast<unsigned char>(scrambleTable[i % 30]);
-    });
+    int processed = scramble(
+        work, length, [](int i) { return static_cast<unsigned char>(scrambleTable[i % 30]); });
     if (processed > 0) {
         toHex(work, processed, third);
     } else {

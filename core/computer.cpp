@@ -12,15 +12,15 @@
 #include "core/scoring.h"
 #include "core/text.h"
 
-int32_t computerActions[COMPUTER_QUEUE_SIZE] = {
-    9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+int32_t computerActions[COMPUTER_QUEUE_SIZE] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9,
+                                                9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
 int32_t computerActionCount = 0;
 int32_t offerSpecialName = 1;
 
 const char computerNames[COMPUTER_NAME_COUNT][NAME_SIZE] = {
-    "R2D2",       "C3P0",     "Joshua",   "Data",         "M5",         "HAL",    "Nomad",
-    "Vaal",       "Robie",    "Computer", "WOPR",         "MCP",        "Max Headroom",
-    "Dot Matrix", "Kryten",   "K.I.T.T.", "A.D.A.M",      "Colossus",   "Orvo Lenk"};
+    "R2D2",   "C3P0",     "Joshua",   "Data",     "M5",       "HAL",          "Nomad",
+    "Vaal",   "Robie",    "Computer", "WOPR",     "MCP",      "Max Headroom", "Dot Matrix",
+    "Kryten", "K.I.T.T.", "A.D.A.M",  "Colossus", "Orvo Lenk"};
 
 namespace {
 constexpr int specialNameIndex = 18;
@@ -123,7 +123,9 @@ void clearComputerQueue() {
     computerActionCount = 0;
 }
 
-void queueComputerRoll() { append(CA_ROLL); }
+void queueComputerRoll() {
+    append(CA_ROLL);
+}
 
 ComputerHold planComputerHold(const DiceArea& area) {
     const TurnState& t = turnState;
@@ -172,7 +174,8 @@ ComputerHold planComputerHold(const DiceArea& area) {
         used = 6;
     }
     if (kn > 0 && kf >= 0 && cnt[kf] > 0) {
-        score = tripleBase[kf] * intPower(2, kn + cnt[kf] - 3) - tripleBase[kf] * intPower(2, kn - 3);
+        score =
+            tripleBase[kf] * intPower(2, kn + cnt[kf] - 3) - tripleBase[kf] * intPower(2, kn - 3);
         kn += cnt[kf];
         used += cnt[kf];
         pickFace(kf);
@@ -208,9 +211,12 @@ ComputerHold planComputerHold(const DiceArea& area) {
     if (count == 6) {
         int pairs = 0;
         for (int i = 0; i < 6; ++i) {
-            if (cnt[i] == 2) pairs += 1;
-            else if (cnt[i] == 4) pairs += 2;
-            else if (cnt[i] == 6) pairs = 3;
+            if (cnt[i] == 2)
+                pairs += 1;
+            else if (cnt[i] == 4)
+                pairs += 2;
+            else if (cnt[i] == 6)
+                pairs = 3;
         }
         if (pairs == 3 && (!kindScored || score < 750)) used = 6;
     }

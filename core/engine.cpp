@@ -19,14 +19,18 @@ PlayerEntry& seat(int index) {
     if (index < 0 || index >= MAX_SEATS) index = 0;
     return players[index];
 }
-PlayerEntry& current() { return seat(currentSeat); }
+PlayerEntry& current() {
+    return seat(currentSeat);
+}
 
 int seatsInPlay() {
     if (seatCount < 1) return 1;
     return seatCount > MAX_SEATS ? MAX_SEATS : seatCount;
 }
 
-int nextSeatIndex() { return currentSeat + 1 >= seatsInPlay() ? 0 : currentSeat + 1; }
+int nextSeatIndex() {
+    return currentSeat + 1 >= seatsInPlay() ? 0 : currentSeat + 1;
+}
 
 void setStatus(const char* text) {
     copyText(statusText, STATUS_SIZE, text);
@@ -363,7 +367,8 @@ int doStay() {
         return 1;
     }
     if (!computersOnly) {
-        fillNextUp("%.19s has decided to stay,", "and is now %d points closer to winning the game.");
+        fillNextUp("%.19s has decided to stay,",
+                   "and is now %d points closer to winning the game.");
         gameHooks.showNextPlayer();
     }
     passTurn();

@@ -26,7 +26,9 @@ constexpr TurnState initialTurn() {
     return t;
 }
 
-void clearArea(DiceArea& area) { area = DiceArea{}; }
+void clearArea(DiceArea& area) {
+    area = DiceArea{};
+}
 
 // Loops over the seats in play never leave the table, whatever seatCount holds.
 int seatsInPlay() {
@@ -107,8 +109,7 @@ void resetSet() {
 int currentSeatIsHere() {
     if (currentSeat < 0 || currentSeat >= MAX_SEATS) return 0;
     // Both fields may arrive in mail unterminated; compare within the field only.
-    return std::strncmp(players[currentSeat].machineName, localMachineName, NAME_SIZE) == 0 ? 1
-                                                                                            : 0;
+    return std::strncmp(players[currentSeat].machineName, localMachineName, NAME_SIZE) == 0 ? 1 : 0;
 }
 
 int allSeatsFinished() {

@@ -8,7 +8,9 @@ void noStyle(int) {}
 void noButtons(int) {}
 void noSound(int) {}
 void noAwardCheck(int, const char*) {}
-int noMail(int, int) { return 1; }  // headless: nothing to send, so nothing failed
+int noMail(int, int) {
+    return 1;
+}  // headless: nothing to send, so nothing failed
 
 constexpr GameHooks defaultHooks() {
     GameHooks h{};
@@ -66,4 +68,6 @@ void installHooks(const GameHooks& hooks) {
     gameHooks = h;
 }
 
-void resetHooks() { gameHooks = defaultHooks(); }
+void resetHooks() {
+    gameHooks = defaultHooks();
+}

@@ -19,10 +19,18 @@ constexpr SlotRow slotRow(int32_t top) {
     return row;
 }
 
-constexpr int32_t rollTop() { return 188; }
-constexpr int32_t holdTop(int32_t ch) { return 282 - ch; }
-constexpr int32_t setAsideTop(int32_t ch, int32_t mh) { return 374 - ch - mh; }
-constexpr int32_t statusTop(int32_t ch, int32_t mh) { return 406 - (ch - 20) - (mh - 18); }
+constexpr int32_t rollTop() {
+    return 188;
+}
+constexpr int32_t holdTop(int32_t ch) {
+    return 282 - ch;
+}
+constexpr int32_t setAsideTop(int32_t ch, int32_t mh) {
+    return 374 - ch - mh;
+}
+constexpr int32_t statusTop(int32_t ch, int32_t mh) {
+    return 406 - (ch - 20) - (mh - 18);
+}
 
 constexpr SlotRow defaultRoll = slotRow(rollTop());
 constexpr SlotRow defaultHold = slotRow(holdTop(defaultCaption));

@@ -56,7 +56,8 @@ int32_t scoreDice(DiceArea dice, int holdMode) {
 
     // More of the kind collected in this set: the throw scores the increase of the kind's value.
     if (kn > 0 && kf >= 0 && cnt[kf] > 0) {
-        points = tripleBase[kf] * intPower(2, kn + cnt[kf] - 3) - tripleBase[kf] * intPower(2, kn - 3);
+        points =
+            tripleBase[kf] * intPower(2, kn + cnt[kf] - 3) - tripleBase[kf] * intPower(2, kn - 3);
         kn += cnt[kf];
         used += cnt[kf];
     }
@@ -84,9 +85,12 @@ int32_t scoreDice(DiceArea dice, int holdMode) {
     if (n == 6) {
         int pairs = 0;
         for (int i = 0; i < 6; ++i) {
-            if (cnt[i] == 2) pairs += 1;
-            else if (cnt[i] == 4) pairs += 2;
-            else if (cnt[i] == 6) pairs = 3;
+            if (cnt[i] == 2)
+                pairs += 1;
+            else if (cnt[i] == 4)
+                pairs += 2;
+            else if (cnt[i] == 6)
+                pairs = 3;
         }
         if (pairs == 3) {
             if (kn == 0) {

@@ -23,8 +23,8 @@ std::string check(int index, const char* holder, int size = 128) {
 
 TEST_F(CoreTest, AwardsStartAtTheirDefaults) {
     const int defaults[AWARD_COUNT] = {5000, 1000, 5, 500, 500, 200, 1000};
-    const char* titles[AWARD_COUNT] = {"High Score", "Single Turn Score", "Most Rolls",
-                                       "Come from behind", "Breakout", "Margin of Victory",
+    const char* titles[AWARD_COUNT] = {"High Score",       "Single Turn Score", "Most Rolls",
+                                       "Come from behind", "Breakout",          "Margin of Victory",
                                        "Biggest Bust"};
     for (int i = 0; i < AWARD_COUNT; ++i) {
         EXPECT_EQ(awards[i].value, defaults[i]);

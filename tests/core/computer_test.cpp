@@ -41,17 +41,19 @@ TEST_P(ComputerHolds, AtTheStartOfASet) {
     lay(GetParam().dice);
     ComputerHold h = planComputerHold(turnState.rollArea);
     EXPECT_EQ(pickedSlots(h), GetParam().picked) << GetParam().what;
-    EXPECT_EQ(static_cast<int>(GetParam().dice.size()) - h.used, GetParam().left) << GetParam().what;
+    EXPECT_EQ(static_cast<int>(GetParam().dice.size()) - h.used, GetParam().left)
+        << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Throws, ComputerHolds,
-    ::testing::Values(HoldCase{"a single 1 is chased alone", {1, 3, 4, 4, 6, 6}, {0}, 5},
-                      HoldCase{"the 5's, not the 1", {5, 5, 5, 1, 2, 3}, {0, 1, 2}, 2},
-                      HoldCase{"a straight is held whole", {3, 1, 4, 6, 5, 2}, {0, 1, 2, 3, 4, 5}, 0},
-                      HoldCase{"three pairs are held whole", {2, 3, 3, 2, 4, 4}, {0, 1, 2, 3, 4, 5}, 0},
-                      HoldCase{"one 5 when nothing else scores", {3, 5, 4, 5, 6, 2}, {1}, 4},
-                      HoldCase{"both kinds", {4, 4, 4, 6, 6, 6}, {0, 1, 2, 3, 4, 5}, 0}));
+    ::testing::Values(
+        HoldCase{"a single 1 is chased alone", {1, 3, 4, 4, 6, 6}, {0}, 5},
+        HoldCase{"the 5's, not the 1", {5, 5, 5, 1, 2, 3}, {0, 1, 2}, 2},
+        HoldCase{"a straight is held whole", {3, 1, 4, 6, 5, 2}, {0, 1, 2, 3, 4, 5}, 0},
+        HoldCase{"three pairs are held whole", {2, 3, 3, 2, 4, 4}, {0, 1, 2, 3, 4, 5}, 0},
+        HoldCase{"one 5 when nothing else scores", {3, 5, 4, 5, 6, 2}, {1}, 4},
+        HoldCase{"both kinds", {4, 4, 4, 6, 6, 6}, {0, 1, 2, 3, 4, 5}, 0}));
 
 TEST_F(Computer_, WithThreeDiceLeftItHoldsOnesAndFives) {
     lay({4, 4, 4, 2, 3, 6});

@@ -63,10 +63,14 @@ TEST_F(Turn, ClicksThatHitNoDieMoveNothing) {
     rollFaces({5, 2, 5, 5, 3, 1});
     clickRoll(0);
     const int gapX = (rollAreaSlots[0].right + rollAreaSlots[1].left) / 2;
-    EXPECT_EQ(selectDieAt(static_cast<int16_t>(gapX), static_cast<int16_t>(rollAreaSlots[0].top + 10)), 0);
+    EXPECT_EQ(
+        selectDieAt(static_cast<int16_t>(gapX), static_cast<int16_t>(rollAreaSlots[0].top + 10)),
+        0);
     EXPECT_EQ(clickRoll(0), 0) << "an empty roll slot";
     EXPECT_EQ(clickHold(1), 0) << "an empty hold slot";
-    EXPECT_EQ(selectDieAt(static_cast<int16_t>(rollAreaSlots[0].left), static_cast<int16_t>(rollAreaSlots[0].top + 10)), 0)
+    EXPECT_EQ(selectDieAt(static_cast<int16_t>(rollAreaSlots[0].left),
+                          static_cast<int16_t>(rollAreaSlots[0].top + 10)),
+              0)
         << "edges are outside";
     EXPECT_EQ(selectDieAt(200, 5), 0);
     EXPECT_EQ(turnState.holdArea.count, 3);
@@ -103,7 +107,8 @@ TEST_F(Turn, ClicksSendHoldAndUnholdMailInANetworkGame) {
     clickRoll(5);
     clickHold(5);
     clickRoll(1);
-    EXPECT_EQ(rec.mails, (std::vector<std::pair<int, int>>{{NMT_HOLD, 0}, {NMT_UNHOLD, 0}, {NMT_HOLD, 0}}));
+    EXPECT_EQ(rec.mails,
+              (std::vector<std::pair<int, int>>{{NMT_HOLD, 0}, {NMT_UNHOLD, 0}, {NMT_HOLD, 0}}));
 }
 
 TEST_F(Turn, DiceToThrowCountsWhatIsLeft) {
@@ -223,8 +228,9 @@ TEST_F(Turn, BustPassesTheTurn) {
     EXPECT_EQ(rec.sounds, (std::vector<int>{0, 1}));
     EXPECT_NE(std::find(rec.statusLines.begin(), rec.statusLines.end(), "Sorry Alice you busted!"),
               rec.statusLines.end());
-    EXPECT_EQ(rec.nextPlayerTexts,
-              std::vector<std::string>{"Next up Bob | Alice has busted, | and has lost 100 points."});
+    EXPECT_EQ(
+        rec.nextPlayerTexts,
+        std::vector<std::string>{"Next up Bob | Alice has busted, | and has lost 100 points."});
     EXPECT_EQ(lastStatus(), "Bob you are up.");
     EXPECT_EQ(currentSeat, 1);
     EXPECT_EQ(players[0].score, 0);
@@ -405,13 +411,11 @@ TEST_P(BigThrowSounds, AfterTheThrow) {
     EXPECT_EQ(huge, GetParam().sound == 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Throws, BigThrowSounds,
-                         ::testing::Values(BigThrow{{1, 1, 1, 1, 2, 3}, 1, 11},
-                                           BigThrow{{6, 6, 6, 6, 6, 2}, 1, 11},
-                                           BigThrow{{3, 3, 3, 3, 3, 1}, 1, 11},
-                                           BigThrow{{2, 2, 2, 2, 2, 3}, 0, -1},
-                                           BigThrow{{1, 1, 1, 2, 3, 4}, 1, -1},
-                                           BigThrow{{4, 4, 4, 4, 4, 4}, 1, 11}));
+INSTANTIATE_TEST_SUITE_P(
+    Throws, BigThrowSounds,
+    ::testing::Values(BigThrow{{1, 1, 1, 1, 2, 3}, 1, 11}, BigThrow{{6, 6, 6, 6, 6, 2}, 1, 11},
+                      BigThrow{{3, 3, 3, 3, 3, 1}, 1, 11}, BigThrow{{2, 2, 2, 2, 2, 3}, 0, -1},
+                      BigThrow{{1, 1, 1, 2, 3, 4}, 1, -1}, BigThrow{{4, 4, 4, 4, 4, 4}, 1, 11}));
 
 TEST_F(Turn, Throw4500PlaysItsOwnSound) {
     turnState.singleOneHolds = 5;

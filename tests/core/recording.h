@@ -20,8 +20,8 @@
 
 struct Recorder {
     std::vector<int> sounds;
-    std::vector<std::pair<int, int>> mails;  // type, toOthers
-    std::vector<std::string> statusLines;    // statusText at every drawStatusLine
+    std::vector<std::pair<int, int>> mails;    // type, toOthers
+    std::vector<std::string> statusLines;      // statusText at every drawStatusLine
     std::vector<std::string> nextPlayerTexts;  // caption | line1 | line2 at every showNextPlayer
     int scoreNumbers[5] = {-1, -1, -1, -1, -1};
     int gameOvers = 0;

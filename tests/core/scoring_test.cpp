@@ -1,12 +1,13 @@
 // The scoring rules as tables of dice and points, in both modes and under both Two's Rule
 // settings, and the memory a set keeps from hold to hold.
+#include "core/scoring.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/game.h"
-#include "core/scoring.h"
 #include "recording.h"
 
 namespace {

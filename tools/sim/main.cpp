@@ -29,8 +29,12 @@ int gameOverSeen = 0;
 long turnsPassed = 0;
 long busts = 0;
 
-void onGameOver() { gameOverSeen = 1; }
-void onButtons(int) { ++turnsPassed; }  // called once by every change of turn
+void onGameOver() {
+    gameOverSeen = 1;
+}
+void onButtons(int) {
+    ++turnsPassed;
+}  // called once by every change of turn
 void onSound(int code) {
     if (code == 1) ++busts;
 }
