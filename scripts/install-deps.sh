@@ -8,7 +8,7 @@ packages=(
   fonts-dejavu-core
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth xdotool x11-apps imagemagick)
+  packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
 fi
 missing=()
 for p in "${packages[@]}"; do
