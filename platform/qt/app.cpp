@@ -38,9 +38,11 @@ struct AppState {
     Window* acceleratorWindow = nullptr;
 };
 
+// Lives until the process ends: tearing the toolkit down from static destructors, after the
+// platform plugin is gone, crashes.
 AppState& state() {
-    static AppState s;
-    return s;
+    static AppState* s = new AppState;
+    return *s;
 }
 
 bool matchesAccelerator(const AcceleratorEntry& e, QKeyEvent* key) {
@@ -65,6 +67,16 @@ class AcceleratorFilter : public QObject {
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
         if (ev->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
+        auto* pressed = static_cast<QKeyEvent*>(ev);
+        if (pressed->key() == Qt::Key_F4 && (pressed->modifiers() & Qt::AltModifier)) {
+            // Alt+F4 closes our windows even where no window manager runs (a bare X server).
+            QWidget* top = static_cast<QWidget*>(obj)->window();
+            if (fromWidget(top)) {
+                top->close();
+                return true;
+            }
+            return false;
+        }
         Window* main = state().acceleratorWindow;
         if (!main || !main->alive || !main->accelerators || !main->widget) return false;
         auto* widget = static_cast<QWidget*>(obj);

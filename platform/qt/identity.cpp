@@ -1,12 +1,12 @@
 // The machine's host name and its first usable IPv4 address, from the operating system.
-#include "platform/platform.h"
-
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "platform/platform.h"
 
 namespace plat {
 

@@ -1,7 +1,5 @@
 // Plays the game's RIFF WAVE images from memory on ALSA, to the end before returning; silent and
 // immediate when the machine has no sound device or the image is not one we accept.
-#include "platform/platform.h"
-
 #include <alsa/asoundlib.h>
 
 #include <cerrno>
@@ -10,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <thread>
+
+#include "platform/platform.h"
 
 namespace plat {
 
@@ -27,7 +27,9 @@ uint32_t le32(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 // Every length is checked against the bytes actually there before anything is read through it:
 // an image could be damaged or truncated, and a declared size is never trusted.

@@ -1,6 +1,7 @@
 // The settings store on a per-user INI file: string values under backslash-separated key paths,
 // read afresh every time, written atomically and shared safely by several running copies.
-#include "platform/platform.h"
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -13,14 +14,12 @@
 #include <QStringList>
 #include <QTemporaryFile>
 #include <QVariant>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "platform/platform.h"
 
 namespace plat {
 
@@ -81,9 +80,15 @@ QVariant storedValue(const char* text) {
 bool textOf(const QVariant& v, std::string& out) {
     QByteArray bytes;
     switch (v.typeId()) {
-        case QMetaType::QByteArray: bytes = v.toByteArray(); break;
-        case QMetaType::QString: bytes = v.toString().toUtf8(); break;
-        case QMetaType::QStringList: bytes = v.toStringList().join(u',').toUtf8(); break;
+        case QMetaType::QByteArray:
+            bytes = v.toByteArray();
+            break;
+        case QMetaType::QString:
+            bytes = v.toString().toUtf8();
+            break;
+        case QMetaType::QStringList:
+            bytes = v.toStringList().join(u',').toUtf8();
+            break;
         default:
             if (!v.canConvert<QString>()) return false;
             bytes = v.toString().toUtf8();

@@ -132,6 +132,7 @@ WindowHandle createMainWindow(const MainWindowSpec& spec) {
     }
     auto* surface = new Surface(frame);
     surface->setFixedSize(clientW, clientH);
+    surface->setFocusPolicy(Qt::ClickFocus);  // a click on the board takes the focus off a button
     surface->setFont(w->defaultFont);
     layout->addWidget(surface);
     registerWidget(w, frame);

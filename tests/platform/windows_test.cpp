@@ -245,6 +245,34 @@ TEST_F(MainWindowTest, AcceleratorsTranslateTypedCharactersOfTheMainWindowOnly) 
     destroyWindow(dlg);
 }
 
+TEST_F(MainWindowTest, OwnedDialogsArePlacedFromTheClientOriginAndGoFirst) {
+    const DialogTemplate t = {"Owned", "Owned", "MS Sans Serif", 8, 10, 20, 80, 30, DS_CAPTION, nullptr, 0};
+    std::vector<unsigned> dialogSeen;
+    static std::vector<unsigned>* log = nullptr;
+    log = &dialogSeen;
+    WindowHandle dlg = createDialog(t, main, [](WindowHandle, unsigned msg, intptr_t, intptr_t) -> intptr_t {
+        log->push_back(msg);
+        return 0;
+    });
+    ASSERT_NE(dlg, nullptr);
+    const DialogBaseUnits u = dialogBaseUnits("MS Sans Serif", 8);
+    const Rect px = dialogUnitsToPixels(u, 10, 20, 80, 30);
+    const Rect client = testGeometry(main);
+    const Rect g = testGeometry(dlg);
+    EXPECT_EQ(g.left, client.left + px.left);
+    EXPECT_EQ(g.top, client.top + px.top);
+    EXPECT_EQ(g.right - g.left, px.right - px.left);
+    EXPECT_EQ(g.bottom - g.top, px.bottom - px.top);
+    EXPECT_EQ(windowRect(dlg).bottom - windowRect(dlg).top, px.bottom - px.top + 19);  // with caption
+    mainSeen.clear();
+    destroyWindow(main);
+    EXPECT_FALSE(isWindow(dlg));
+    ASSERT_FALSE(dialogSeen.empty());
+    EXPECT_EQ(dialogSeen.back(), MSG_DESTROY);
+    EXPECT_EQ(count(MSG_DESTROY), 1);
+    log = nullptr;
+}
+
 TEST_F(MainWindowTest, PostedMessagesArriveLaterAndStaleOnesAreDropped) {
     postMessage(main, MSG_USER + 1, 7, 8);
     EXPECT_EQ(count(MSG_USER + 1), 0);
