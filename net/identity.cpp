@@ -2,11 +2,11 @@
 // address other players type to join it.
 #include "net/identity.h"
 
+#include <string>
+
 #include "core/game.h"
 #include "core/text.h"
 #include "platform/platform.h"
-
-#include <string>
 
 char localAddressText[20] = "###.###.###.###";
 

@@ -2,12 +2,12 @@
 // check entry written under the Awards key for each holder of a record.
 #include "setup/awardstore.h"
 
+#include <cstring>
+
 #include "core/awards.h"
 #include "core/text.h"
 #include "platform/platform.h"
 #include "setup/settings.h"
-
-#include <cstring>
 
 namespace {
 
@@ -19,11 +19,16 @@ constexpr int CHECK_TEXT_SIZE = 256;
 // The key name of the empty holder: no real name encodes to it, since a name never holds a NUL.
 constexpr const char* emptyHolderKey = "%00";
 
-SettingValue holderValue(int index) { return static_cast<SettingValue>(HighScoreName + index); }
-SettingValue recordValue(int index) { return static_cast<SettingValue>(HighScoreValue + index); }
+SettingValue holderValue(int index) {
+    return static_cast<SettingValue>(HighScoreName + index);
+}
+SettingValue recordValue(int index) {
+    return static_cast<SettingValue>(HighScoreValue + index);
+}
 
 bool needsEscape(unsigned char c, int position) {
-    return c == '%' || c == '\\' || c == '/' || c < 0x20 || c == 0x7F || (position == 0 && c == '.');
+    return c == '%' || c == '\\' || c == '/' || c < 0x20 || c == 0x7F ||
+           (position == 0 && c == '.');
 }
 
 int hexValue(char c) {

@@ -2,12 +2,13 @@
 // writes, and the conversions the readers apply to the stored texts.
 #include "setup/settings.h"
 
-#include "core/text.h"
-#include "platform/platform.h"
-
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
+
+#include "core/text.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ const char* const keyPaths[] = {
     "Software\\Veltrix Software\\Quorvane Dice\\Awards",
 };
 
-const char* const valueNames[SettingValueCount] = {
+const char* const valueNames[] = {
     "SoundsLocal",
     "SoundsComputer",
     "SoundsNetwork",
@@ -48,12 +49,21 @@ const char* const valueNames[SettingValueCount] = {
     "Die Color6",
     "First Time",
 };
+static_assert(std::size(valueNames) == SettingValueCount, "one stored name for every value");
 
-bool validKey(SettingsKey key) { return key == MainKey || key == AwardsKey; }
-bool validValue(SettingValue value) { return value >= 0 && value < SettingValueCount; }
+bool validKey(SettingsKey key) {
+    return key == MainKey || key == AwardsKey;
+}
+bool validValue(SettingValue value) {
+    return value >= 0 && value < SettingValueCount;
+}
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Leading blanks, an optional sign and decimal digits, as the C library reads a number; a number
 // beyond the int range is held at the nearest end instead of overflowing.
@@ -77,11 +87,16 @@ int scanNumber(const char* text, int* value) {
 
 }  // namespace
 
-const char* settingsKeyPath(SettingsKey key) { return validKey(key) ? keyPaths[key] : keyPaths[MainKey]; }
+const char* settingsKeyPath(SettingsKey key) {
+    return validKey(key) ? keyPaths[key] : keyPaths[MainKey];
+}
 
-const char* settingValueName(SettingValue value) { return validValue(value) ? valueNames[value] : ""; }
+const char* settingValueName(SettingValue value) {
+    return validValue(value) ? valueNames[value] : "";
+}
 
-int ReadSetting(SettingsKey key, SettingValue value, char* buffer, int size, const char* defaultText) {
+int ReadSetting(SettingsKey key, SettingValue value, char* buffer, int size,
+                const char* defaultText) {
     if (!buffer || size <= 0) return 0;
     std::string text;
     if (validKey(key) && validValue(value) &&
@@ -113,4 +128,6 @@ int settingScanInt(const char* text, int* value) {
     return scanNumber(text, value);
 }
 
-int settingIsOn(const char* text) { return text && std::strcmp(text, "0") == 0 ? 0 : 1; }
+int settingIsOn(const char* text) {
+    return text && std::strcmp(text, "0") == 0 ? 0 : 1;
+}

@@ -1,16 +1,16 @@
 // The award records in the store: load and save, and the holder's check entry, whose key name is
 // encoded so that any name stays inside the Awards key and can be decoded again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
 #include "core/awards.h"
 #include "core/text.h"
 #include "platform/platform.h"
 #include "setup/awardstore.h"
 #include "setup/settings.h"
 #include "support.h"
-
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST(AwardStore, FreshStoreLoadsTheDefaults) {
 
 TEST(AwardStore, SaveAndLoadRoundTrip) {
     TempSettings t;
-    const char* holders[AWARD_COUNT] = {"Ann", "Bo\\b", "C/d", "..", "%41", "", "ABCDEFGHIJKLMNOPQRS"};
+    const char* holders[AWARD_COUNT] = {
+        "Ann", "Bo\\b", "C/d", "..", "%41", "", "ABCDEFGHIJKLMNOPQRS"};
     const int values[AWARD_COUNT] = {12345, -250, 0, 2147483647, 7, 99999, 1};
     for (int i = 0; i < AWARD_COUNT; ++i) setRecord(i, holders[i], values[i]);
     saveAwards();
@@ -66,7 +67,8 @@ TEST(AwardStore, BadStoredRecordsReadSafely) {
     TempSettings t;
     ASSERT_EQ(WriteSetting(AwardsKey, HighScoreName, "A name of twenty chr"), 1);  // 20: too long
     ASSERT_EQ(WriteSetting(AwardsKey, HighScoreValue, "lots"), 1);
-    ASSERT_EQ(WriteSetting(AwardsKey, MostRollsValue, "1234567890123456789012345"), 1);  // 25: too long
+    ASSERT_EQ(WriteSetting(AwardsKey, MostRollsValue, "1234567890123456789012345"),
+              1);  // 25: too long
     ASSERT_EQ(WriteSetting(AwardsKey, BreakoutValue, "600 points"), 1);
     loadAwards();
     EXPECT_STREQ(awards[0].holder, "Orvo Lenk");
@@ -100,8 +102,20 @@ TEST(AwardStore, HolderKeyNames) {
 }
 
 TEST(AwardStore, HolderKeyNamesDecode) {
-    const char* names[] = {"Ann", "", "a\\b", "a/b", "..", ".", "...", "%", "%25", "%00",
-                           "ABCDEFGHIJKLMNOPQRS", "\x01\x7f\xff", " spaced ", "a.b\\..\\c/../%2E"};
+    const char* names[] = {"Ann",
+                           "",
+                           "a\\b",
+                           "a/b",
+                           "..",
+                           ".",
+                           "...",
+                           "%",
+                           "%25",
+                           "%00",
+                           "ABCDEFGHIJKLMNOPQRS",
+                           "\x01\x7f\xff",
+                           " spaced ",
+                           "a.b\\..\\c/../%2E"};
     for (const char* name : names) {
         std::string key = keyNameOf(name);
         EXPECT_EQ(key.find('\\'), std::string::npos) << name;
@@ -124,7 +138,8 @@ TEST(AwardStore, HolderKeyNamesDecode) {
 
 TEST(AwardStore, CheckEntriesStayInsideTheAwardsKey) {
     TempSettings t;
-    const char* holders[] = {"Ann", "a\\b", "a/b", "..", "..\\..\\..", "100%", "", "ABCDEFGHIJKLMNOPQRS"};
+    const char* holders[] = {"Ann",        "a\\b", "a/b", "..",
+                             "..\\..\\..", "100%", "",    "ABCDEFGHIJKLMNOPQRS"};
     for (int i = 0; i < AWARD_COUNT; ++i) setRecord(i, "Orvo Lenk", 1000 + i);
     saveAwards();
     for (const char* holder : holders) writeAwardCheck(0, holder);
@@ -147,7 +162,8 @@ TEST(AwardStore, CheckEntriesStayInsideTheAwardsKey) {
     EXPECT_FALSE(plat::storeKeyExists((awardsKey + "\\a").c_str()));
     EXPECT_FALSE(plat::storeKeyExists((awardsKey + "\\..").c_str()));
     EXPECT_FALSE(plat::storeKeyExists((awardsKey + "\\").c_str()));
-    EXPECT_FALSE(plat::storeRead("Software\\Veltrix Software\\Quorvane Dice", "High Score", stored));
+    EXPECT_FALSE(
+        plat::storeRead("Software\\Veltrix Software\\Quorvane Dice", "High Score", stored));
     EXPECT_FALSE(plat::storeRead("Software\\Veltrix Software", "High Score", stored));
     EXPECT_FALSE(plat::storeRead(awardsKey.c_str(), "High Score", stored));
     for (int i = 0; i < AWARD_COUNT; ++i) setRecord(i, "x", 0);

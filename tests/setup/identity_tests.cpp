@@ -1,14 +1,14 @@
 // The machine's identity: how a host name becomes the machine name, and what a machine without
 // any network finds (in a network and host-name namespace of its own, when we may make one).
-#include "core/game.h"
-#include "core/text.h"
-#include "net/identity.h"
-#include "support.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+#include "core/game.h"
+#include "core/text.h"
+#include "net/identity.h"
+#include "support.h"
 
 namespace fs = std::filesystem;
 
@@ -17,8 +17,8 @@ TEST(Identity, MachineNameFitsTheNameFields) {
         {"box", "\\\\box"},
         {"box.lan", "\\\\box"},
         {"box.example.org", "\\\\box"},
-        {"abcdefghijklmnopq", "\\\\abcdefghijklmnopq"},                // 17: fits exactly
-        {"abcdefghijklmnopqrstuvwxyz", "\\\\abcdefghijklmnopq"},       // cut to 17
+        {"abcdefghijklmnopq", "\\\\abcdefghijklmnopq"},           // 17: fits exactly
+        {"abcdefghijklmnopqrstuvwxyz", "\\\\abcdefghijklmnopq"},  // cut to 17
         {"abcdefghijklmnopqrstuvwxyz.example.org", "\\\\abcdefghijklmnopq"},
         {"", ""},
         {".hidden", ""},
@@ -49,11 +49,14 @@ TEST(Identity, MachineWithoutNetworkHasNoAddress) {
     if (runShell("[ \"$(id -u)\" = 0 ]") != 0) GTEST_SKIP() << "namespaces need root";
     TempSettings t;
     fs::path out = t.dir() / "identity.txt";
-    std::string inner = "hostname quorvane-nonet.example.org && exec " + shellQuoted(selfPath()) + " --identity";
-    std::string cmd = "unshare -n -u sh -c " + shellQuoted(inner) + " > " + shellQuoted(out.string()) + " 2>/dev/null";
+    std::string inner =
+        "hostname quorvane-nonet.example.org && exec " + shellQuoted(selfPath()) + " --identity";
+    std::string cmd = "unshare -n -u sh -c " + shellQuoted(inner) + " > " +
+                      shellQuoted(out.string()) + " 2>/dev/null";
     runShell(cmd);
     std::string text = readFile(out);
-    if (text.find("result=") == std::string::npos) GTEST_SKIP() << "no network namespace permitted here";
+    if (text.find("result=") == std::string::npos)
+        GTEST_SKIP() << "no network namespace permitted here";
     EXPECT_NE(text.find("result=1\n"), std::string::npos) << text;
     EXPECT_NE(text.find("name=\\\\quorvane-nonet\n"), std::string::npos) << text;
     EXPECT_NE(text.find("addr=###.###.###.###\n"), std::string::npos) << text;

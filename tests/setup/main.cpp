@@ -1,10 +1,5 @@
 // The store tests' entry point. Given a mode, the program acts as the second process a test
 // needs (a racing writer, a fresh reader, the identity inside a namespace) instead of testing.
-#include "core/game.h"
-#include "net/identity.h"
-#include "platform/platform.h"
-#include "setup/settings.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +8,10 @@
 #include <string>
 
 #include "child_modes.h"
+#include "core/game.h"
+#include "net/identity.h"
+#include "platform/platform.h"
+#include "setup/settings.h"
 
 namespace {
 
@@ -45,7 +44,8 @@ int printIdentity() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--writer") == 0) return runWriter(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "--writer") == 0)
+        return runWriter(argv[2], std::atoi(argv[3]));
     if (argc == 2 && std::strcmp(argv[1], "--dump-settings") == 0) return dumpSettings();
     if (argc == 2 && std::strcmp(argv[1], "--identity") == 0) return printIdentity();
     testing::InitGoogleTest(&argc, argv);

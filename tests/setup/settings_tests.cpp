@@ -1,10 +1,5 @@
 // The game's settings: key paths and value names, reads with defaults, the readers' conversions,
 // and every value surviving into a fresh process.
-#include "child_modes.h"
-#include "platform/platform.h"
-#include "setup/settings.h"
-#include "support.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,6 +7,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+
+#include "child_modes.h"
+#include "platform/platform.h"
+#include "setup/settings.h"
+#include "support.h"
 
 namespace fs = std::filesystem;
 
@@ -61,9 +61,11 @@ TEST(Settings, StoredInsideTheGamesKey) {
     std::string out;
     ASSERT_TRUE(plat::storeRead("Software\\Veltrix Software\\Quorvane Dice", "Game", out));
     EXPECT_EQ(out, "5000");
-    ASSERT_TRUE(plat::storeRead("Software\\Veltrix Software\\Quorvane Dice\\Awards", "High Score Name", out));
+    ASSERT_TRUE(plat::storeRead("Software\\Veltrix Software\\Quorvane Dice\\Awards",
+                                "High Score Name", out));
     EXPECT_EQ(out, "Ann");
-    EXPECT_FALSE(plat::storeRead("Software\\Veltrix Software\\Quorvane Dice", "High Score Name", out));
+    EXPECT_FALSE(
+        plat::storeRead("Software\\Veltrix Software\\Quorvane Dice", "High Score Name", out));
 }
 
 TEST(Settings, ReadGivesDefaultWhenMissingOrTooLong) {
@@ -135,8 +137,10 @@ TEST(Settings, EdgeCasesOfStoredTexts) {
         }
         char buf[80];
         ReadSetting(MainKey, c.value, buf, c.size, c.defaultText);
-        EXPECT_STREQ(buf, c.expectRead) << settingValueName(c.value) << " " << (c.stored ? c.stored : "(none)");
-        int converted = c.value == Game || c.value == Build ? settingDecimal(buf) : settingIsOn(buf);
+        EXPECT_STREQ(buf, c.expectRead)
+            << settingValueName(c.value) << " " << (c.stored ? c.stored : "(none)");
+        int converted =
+            c.value == Game || c.value == Build ? settingDecimal(buf) : settingIsOn(buf);
         if (c.value != Player) {
             EXPECT_EQ(converted, c.expectConverted) << settingValueName(c.value);
         }
@@ -187,11 +191,13 @@ TEST(Settings, Conversions) {
 
 TEST(Settings, ServerKeepsWhatWasTyped) {
     TempSettings t;
-    const char* typed[] = {"192.168.1.20", "my host ", "###.###.###.###", "a\\b/c", "1234567890123456789"};
+    const char* typed[] = {"192.168.1.20", "my host ", "###.###.###.###", "a\\b/c",
+                           "1234567890123456789"};
     for (const char* text : typed) {
         ASSERT_EQ(WriteSetting(MainKey, Server, text), 1);
         char buf[64];
-        EXPECT_EQ(ReadSetting(MainKey, Server, buf, sizeof buf, ""), static_cast<int>(std::strlen(text) + 1));
+        EXPECT_EQ(ReadSetting(MainKey, Server, buf, sizeof buf, ""),
+                  static_cast<int>(std::strlen(text) + 1));
         EXPECT_STREQ(buf, text);
     }
 }
@@ -206,7 +212,8 @@ TEST(Settings, EveryValueSurvivesIntoAFreshProcess) {
         written[settingValueName(value)] = text;
     }
     fs::path out = t.dir() / "dump.txt";
-    ASSERT_EQ(runShell(shellQuoted(selfPath()) + " --dump-settings > " + shellQuoted(out.string())), 0);
+    ASSERT_EQ(runShell(shellQuoted(selfPath()) + " --dump-settings > " + shellQuoted(out.string())),
+              0);
     std::istringstream lines(readFile(out));
     std::string line;
     int seen = 0;

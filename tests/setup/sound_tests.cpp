@@ -1,7 +1,5 @@
 // Wave playback: images we refuse return at once without harm, a valid image with no sound
 // device returns, and where ALSA plays into a file every frame arrives there.
-#include "platform/platform.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -21,7 +21,9 @@ void put16(Bytes& b, uint16_t v) {
     b.push_back(static_cast<unsigned char>(v));
     b.push_back(static_cast<unsigned char>(v >> 8));
 }
-void putId(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
+void putId(Bytes& b, const char* id) {
+    b.insert(b.end(), id, id + 4);
+}
 
 struct Wave {
     uint16_t tag = 1, channels = 1, bits = 8;
@@ -33,7 +35,8 @@ struct Wave {
 Bytes makeWave(const Wave& w) {
     uint16_t block = static_cast<uint16_t>(w.channels * w.bits / 8);
     Bytes data;
-    for (uint32_t i = 0; i < w.frames * block; ++i) data.push_back(static_cast<unsigned char>(128 + (i % 16)));
+    for (uint32_t i = 0; i < w.frames * block; ++i)
+        data.push_back(static_cast<unsigned char>(128 + (i % 16)));
     Bytes b;
     putId(b, "RIFF");
     put32(b, 0);
@@ -86,7 +89,8 @@ TEST(WaveImage, MalformedImagesAreRefusedWithoutHarm) {
     std::vector<std::pair<std::string, Bytes>> cases;
     cases.push_back({"empty", {}});
     for (size_t cut : {4, 11, 12, 20, 35, 43, 44, 100})
-        cases.push_back({"truncated at " + std::to_string(cut), Bytes(good.begin(), good.begin() + cut)});
+        cases.push_back(
+            {"truncated at " + std::to_string(cut), Bytes(good.begin(), good.begin() + cut)});
     Bytes b = good;
     set32(b, 4, 0xFFFFFFF0u);
     cases.push_back({"huge riff size", b});

@@ -1,15 +1,16 @@
 // The platform settings store: paths, byte-exact values, names that cannot escape their key,
 // damaged files, and two running copies writing at once.
-#include "child_modes.h"
-#include "platform/platform.h"
-#include "support.h"
-
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "child_modes.h"
+#include "platform/platform.h"
+#include "support.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +24,8 @@ std::string read(const char* key, const char* name) {
 std::vector<fs::path> damagedCopies(const fs::path& dir) {
     std::vector<fs::path> found;
     for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind("quorvane.ini.damaged", 0) == 0) found.push_back(e.path());
+        if (e.path().filename().string().rfind("quorvane.ini.damaged", 0) == 0)
+            found.push_back(e.path());
     return found;
 }
 
@@ -87,9 +89,22 @@ TEST(Store, CreatesTheFolderOfTheFile) {
 TEST(Store, ValuesComeBackByteForByte) {
     TempSettings t;
     const std::vector<std::string> texts = {
-        "", "0", "Player1", " leading and trailing ", "a,b,c", "semi;colon", "\"quoted\"",
-        "@ByteArray(x)", "@", "back\\slash/slash", "line\nbreak\ttab", "J\xc3\xb6rg",
-        "\xff\xfe not utf-8", "=equals=", "[section]", "#hash",
+        "",
+        "0",
+        "Player1",
+        " leading and trailing ",
+        "a,b,c",
+        "semi;colon",
+        "\"quoted\"",
+        "@ByteArray(x)",
+        "@",
+        "back\\slash/slash",
+        "line\nbreak\ttab",
+        "J\xc3\xb6rg",
+        "\xff\xfe not utf-8",
+        "=equals=",
+        "[section]",
+        "#hash",
     };
     for (size_t i = 0; i < texts.size(); ++i) {
         std::string name = "v" + std::to_string(i);
@@ -110,12 +125,11 @@ TEST(Store, NamesCannotReachAnotherKey) {
         const char* name;
     };
     const Case cases[] = {
-        {"Top", "a\\b"},          {"Top\\a", "b"},        {"Top", "a/b"},
-        {"Top/a", "b"},           {"Top\\..", "b"},       {"Top", "..\\b"},
-        {"Top\\%5C", "b"},        {"Top\\\\", "b"},       {"Top", ""},
-        {"Top\\", "b"},           {"Top", "%"},           {"Top", "%25"},
-        {"Top\\General", "b"},    {"Top", "b"},           {"", "b"},
-        {"Top\\x\x01y", "b"},     {"Top\\x\xffy", "b"},   {"Top", " b "},
+        {"Top", "a\\b"},       {"Top\\a", "b"},  {"Top", "a/b"},    {"Top/a", "b"},
+        {"Top\\..", "b"},      {"Top", "..\\b"}, {"Top\\%5C", "b"}, {"Top\\\\", "b"},
+        {"Top", ""},           {"Top\\", "b"},   {"Top", "%"},      {"Top", "%25"},
+        {"Top\\General", "b"}, {"Top", "b"},     {"", "b"},         {"Top\\x\x01y", "b"},
+        {"Top\\x\xffy", "b"},  {"Top", " b "},
     };
     int n = 0;
     for (const Case& c : cases)
@@ -166,6 +180,18 @@ TEST(Store, UnreadableFileReadsAsDefaults) {
     EXPECT_EQ(damagedCopies(t.dir()).size(), 1u);
 }
 
+// Two versions of equal size must never carry the same modification time, or a copy of the game
+// that read the first would take the second for it and merge a write into stale values.
+TEST(Store, EachWriteMovesTheFileTimeForward) {
+    TempSettings t;
+    ASSERT_TRUE(plat::storeWrite("K", "v", "1"));
+    auto ahead = fs::last_write_time(t.file()) + std::chrono::hours(1);
+    fs::last_write_time(t.file(), ahead);  // as if the clock had stepped back since
+    ASSERT_TRUE(plat::storeWrite("K", "v", "2"));
+    EXPECT_GT(fs::last_write_time(t.file()), ahead);
+    EXPECT_EQ(read("K", "v"), "2");
+}
+
 TEST(Store, ReadSeesWriteOfAnotherProcess) {
     TempSettings t;
     ASSERT_TRUE(plat::storeWrite(raceKeyPath, "W-0", "mine"));
@@ -173,7 +199,8 @@ TEST(Store, ReadSeesWriteOfAnotherProcess) {
     for (int round = 0; round < 3; ++round) {
         ASSERT_EQ(runShell(shellQuoted(selfPath()) + " --writer W 1"), 0);
         EXPECT_EQ(read(raceKeyPath, "W-0"), "value of W-0");
-        ASSERT_TRUE(plat::storeWrite(raceKeyPath, "W-0", "mine-again!!"));  // same length as the child's
+        ASSERT_TRUE(
+            plat::storeWrite(raceKeyPath, "W-0", "mine-again!!"));  // same length as the child's
         EXPECT_EQ(read(raceKeyPath, "W-0"), "mine-again!!");
     }
 }

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 TempSettings::TempSettings() {
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path d = fs::temp_directory_path() / ("qd-store-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::path d =
+            fs::temp_directory_path() / ("qd-store-" + std::to_string(rd()) + std::to_string(rd()));
         std::error_code ec;
         if (fs::create_directory(d, ec)) {
             dir_ = d;
@@ -51,7 +52,9 @@ std::string shellQuoted(const std::string& text) {
     return q + "'";
 }
 
-std::string selfPath() { return fs::read_symlink("/proc/self/exe").string(); }
+std::string selfPath() {
+    return fs::read_symlink("/proc/self/exe").string();
+}
 
 int runShell(const std::string& command) {
     int status = std::system(command.c_str());
