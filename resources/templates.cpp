@@ -6,10 +6,7 @@
 
 namespace {
 
-using plat::ControlKind;
-using plat::ControlTemplate;
-using plat::DialogTemplate;
-using namespace plat;  // the style bits
+using namespace plat;  // the template types and their style bits
 
 constexpr ControlKind STATIC = ControlKind::Static;
 constexpr ControlKind FRAME = ControlKind::Frame;
