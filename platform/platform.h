@@ -186,8 +186,10 @@ struct MainWindowSpec {
     WindowProc proc;
 };
 
-// The main window: a fixed-size top-level window with the menu bar, a drawing surface of the
-// client size (width - 2 * frame, height - caption - menu - 2 * frame) and the given background.
+// The main window: a fixed-size top-level window with the menu bar, a drawing surface of
+// width x (height - caption - menu) pixels (the window manager adds its own frame) and the
+// given background. windowRect and moveWindow count the caption and menu at their nominal
+// heights (systemMetric), so the game's outer sizes round-trip exactly.
 WindowHandle createMainWindow(const MainWindowSpec& spec);
 // A push button child of a window, in client coordinates; it sends MSG_COMMAND with its id.
 WindowHandle createButton(WindowHandle parent, const char* text, int id, int x, int y, int w, int h,

@@ -301,6 +301,12 @@ QWidget* buildControl(Window* d, Window* c, const ControlTemplate& ct, const QRe
     }
     registerWidget(c, widget);
     widget->setGeometry(g);
+    if (ct.kind == ControlKind::GroupBox || ct.kind == ControlKind::Frame) {
+        // Boxes and rules only decorate: whatever their place in the template, the controls
+        // inside them stay on top and take the clicks.
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+        widget->lower();
+    }
     if (ct.kind == ControlKind::ComboList) {
         // The template height includes the dropped list; the box itself keeps its natural height.
         const int h = widget->sizeHint().height();
@@ -514,7 +520,7 @@ void setItemBitmap(WindowHandle dlg, int id, BitmapHandle bitmap) {
     Window* c = controlOf(dlg, id);
     auto* label = c ? qobject_cast<QLabel*>(c->widget.data()) : nullptr;
     if (!label) return;
-    if (!bitmap || bitmap->image.isNull()) {
+    if (!isLiveBitmap(bitmap) || bitmap->image.isNull()) {
         label->clear();
         return;
     }

@@ -55,6 +55,8 @@ int textFlags(uint32_t flags) {
 
 }  // namespace
 
+bool isLiveBitmap(BitmapHandle b) { return liveBitmap(b) != nullptr; }
+
 BitmapHandle loadBitmap(const char* name) {
     if (!name || !QCoreApplication::instance()) return nullptr;
     size_t size = 0;

@@ -59,6 +59,7 @@ struct Window {
 struct Bitmap {
     QImage image;
 };
+bool isLiveBitmap(BitmapHandle b);  // false for null and for freed handles
 
 // Handle registry.
 Window* newWindow(WindowKind kind);
