@@ -29,7 +29,8 @@ int seatsInPlay() {
 }
 
 int nextSeatIndex() {
-    return currentSeat + 1 >= seatsInPlay() ? 0 : currentSeat + 1;
+    if (currentSeat < 0 || currentSeat + 1 >= seatsInPlay()) return 0;
+    return currentSeat + 1;
 }
 
 void setStatus(const char* text) {
