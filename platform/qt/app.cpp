@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
-
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
@@ -144,7 +143,7 @@ intptr_t callProc(Window* w, unsigned msg, intptr_t wParam, intptr_t lParam) {
 void destroyRecord(Window* w) {
     if (!w || !w->alive) return;
     auto& s = state();
-    // Windows owned by this one go first, as they would with the system's window manager.
+    // Windows owned by this one go first: a dialog never outlives its owner.
     std::vector<Window*> owned;
     for (Window* other : s.liveSet)
         if (other->owner == w) owned.push_back(other);
@@ -194,7 +193,9 @@ void raiseWindow(QWidget* w) {
 // ---------------------------------------------------------------------------------------------
 // Text and fonts
 
-QString fromText(const char* text) { return text ? QString::fromLatin1(text) : QString(); }
+QString fromText(const char* text) {
+    return text ? QString::fromLatin1(text) : QString();
+}
 
 std::string toText(const QString& s) {
     const QByteArray b = s.toLatin1();
@@ -230,13 +231,16 @@ QFont dialogFont(const char* fontName, int points) {
     return mappedFont(fontName, (points * 96 + 36) / 72, false, false);
 }
 
-QFont defaultWindowFont() { return mappedFont(nullptr, 13, false, false); }
+QFont defaultWindowFont() {
+    return mappedFont(nullptr, 13, false, false);
+}
 
 DialogBaseUnits dialogBaseUnits(const char* fontName, int points) {
     DialogBaseUnits u;
     if (!QCoreApplication::instance()) return u;
     QFontMetrics fm(dialogFont(fontName, points));
-    const int total = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int total = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     u.cx = (total / 26 + 1) / 2;
     u.cy = fm.height();
     return u;
@@ -333,8 +337,8 @@ intptr_t sendMessage(WindowHandle h, unsigned msg, intptr_t wParam, intptr_t lPa
 void postMessage(WindowHandle h, unsigned msg, intptr_t wParam, intptr_t lParam) {
     if (!live(h) || !QCoreApplication::instance()) return;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [h, msg, wParam, lParam] { callProc(live(h), msg, wParam, lParam); },
-        Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [h, msg, wParam, lParam] { callProc(live(h), msg, wParam, lParam); }, Qt::QueuedConnection);
 }
 
 void postPaint(Window* w) {
@@ -442,8 +446,12 @@ void testSendKey(WindowHandle h, char key, uint32_t modifiers) {
 // ---------------------------------------------------------------------------------------------
 // Message boxes and hooks
 
-void setModalHook(ModalHook hook) { state().modalHook = std::move(hook); }
-void setMessageBoxHook(MessageBoxHook hook) { state().messageBoxHook = std::move(hook); }
+void setModalHook(ModalHook hook) {
+    state().modalHook = std::move(hook);
+}
+void setMessageBoxHook(MessageBoxHook hook) {
+    state().messageBoxHook = std::move(hook);
+}
 
 void runModalHook(Window* dlg) {
     auto& s = state();
@@ -469,8 +477,10 @@ int messageBox(WindowHandle owner, const char* text, const char* caption, unsign
     box.setText(fromText(text));
     box.setTextFormat(Qt::PlainText);
     const unsigned icon = flags & 0xF0;
-    if (icon == MB_ICONERROR) box.setIcon(QMessageBox::Critical);
-    else if (icon == MB_ICONWARNING) box.setIcon(QMessageBox::Warning);
+    if (icon == MB_ICONERROR)
+        box.setIcon(QMessageBox::Critical);
+    else if (icon == MB_ICONWARNING)
+        box.setIcon(QMessageBox::Warning);
     if (yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
@@ -502,20 +512,20 @@ Rect desktopRect() {
 
 int systemMetric(SystemMetric m) {
     switch (m) {
-    case SM_CXSCREEN: {
-        const Rect r = desktopRect();
-        return r.right - r.left;
-    }
-    case SM_CYSCREEN: {
-        const Rect r = desktopRect();
-        return r.bottom - r.top;
-    }
-    case SM_CYCAPTION:
-    case SM_CYMENU:
-        return 19;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME:
-        return 3;
+        case SM_CXSCREEN: {
+            const Rect r = desktopRect();
+            return r.right - r.left;
+        }
+        case SM_CYSCREEN: {
+            const Rect r = desktopRect();
+            return r.bottom - r.top;
+        }
+        case SM_CYCAPTION:
+        case SM_CYMENU:
+            return 19;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME:
+            return 3;
     }
     return 0;
 }

@@ -15,22 +15,26 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-
 #include <cstring>
 
 #include "platform/qt/private.h"
 
 namespace plat {
 
-QColor toQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-Color fromQColor(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
+QColor toQColor(Color c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+Color fromQColor(const QColor& c) {
+    return rgb(c.red(), c.green(), c.blue());
+}
 
 bool askControlColors(QWidget* control, Color& text, Color& background) {
     Window* c = fromWidget(control);
     if (!c || !c->alive || !c->parent) return false;
     ColorRequest req;
     req.controlId = c->id;
-    callProc(c->parent, MSG_CTLCOLOR, reinterpret_cast<intptr_t>(&req), reinterpret_cast<intptr_t>(c));
+    callProc(c->parent, MSG_CTLCOLOR, reinterpret_cast<intptr_t>(&req),
+             reinterpret_cast<intptr_t>(c));
     if (req.handled != 1) return false;
     text = req.text;
     background = req.background;
@@ -73,7 +77,8 @@ void radioClicked(Window* c) {
 Window* defaultButton(Window* d) {
     Window* one = nullptr;
     for (Window* c : d->children) {
-        if (!c->alive || c->controlKind != ControlKind::Button || c->kind != WindowKind::Control) continue;
+        if (!c->alive || c->controlKind != ControlKind::Button || c->kind != WindowKind::Control)
+            continue;
         if (c->style & DEFAULT_BUTTON) return c;
     }
     for (Window* c : d->children)
@@ -115,8 +120,10 @@ void PlatDialog::keyPressEvent(QKeyEvent* e) {
         if (Window* f = fromWidget(focusWidget()))
             if (f->controlKind == ControlKind::Button && f->parent == d) target = f;
         if (!target) target = defaultButton(d);
-        if (target && target->widget && target->widget->isEnabled()) sendCommand(target, 0);
-        else if (!target) callProc(d, MSG_COMMAND, ID_OK, 0);
+        if (target && target->widget && target->widget->isEnabled())
+            sendCommand(target, 0);
+        else if (!target)
+            callProc(d, MSG_COMMAND, ID_OK, 0);
         return;
     }
     if (key == Qt::Key_Escape) {
@@ -202,102 +209,106 @@ QWidget* buildControl(Window* d, Window* c, const ControlTemplate& ct, const QRe
     const uint32_t s = ct.style;
     QWidget* widget = nullptr;
     switch (ct.kind) {
-    case ControlKind::Static: {
-        auto* label = new ColorLabel(parent);
-        label->normalPalette = label->palette();
-        label->setText(text);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        Qt::Alignment a = Qt::AlignTop;
-        a |= (s & ALIGN_CENTER) ? Qt::AlignHCenter : (s & ALIGN_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
-        label->setAlignment(a);
-        if (s & (BORDER | SUNKEN)) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        widget = label;
-        break;
-    }
-    case ControlKind::Frame:
-        widget = new BlackFrame(parent);
-        break;
-    case ControlKind::GroupBox:
-        widget = new QGroupBox(text, parent);
-        break;
-    case ControlKind::Button: {
-        auto* b = new QPushButton(parent);
-        b->setAutoDefault(false);
-        widget = b;
-        QObject::connect(b, &QPushButton::clicked, [c] { sendCommand(c, 0); });
-        break;
-    }
-    case ControlKind::CheckBox: {
-        auto* b = new QCheckBox(text, parent);
-        widget = b;
-        QObject::connect(b, &QCheckBox::clicked, [c] { sendCommand(c, 0); });
-        break;
-    }
-    case ControlKind::RadioButton: {
-        auto* b = new QRadioButton(text, parent);
-        b->setAutoExclusive(false);
-        widget = b;
-        QObject::connect(b, &QRadioButton::clicked, [c] {
-            radioClicked(c);
-            sendCommand(c, 0);
-        });
-        break;
-    }
-    case ControlKind::Edit:
-        if (s & MULTILINE) {
-            auto* e = new QPlainTextEdit(parent);
-            e->setPlainText(text);
-            e->setReadOnly(s & READONLY);
-            if (!(s & BORDER)) e->setFrameStyle(QFrame::NoFrame);
-            widget = e;
-            QObject::connect(e, &QPlainTextEdit::textChanged, [c] {
-                if (live(c) && !c->suppressNotify) sendCommand(c, NOTIFY_EDIT_CHANGE);
-            });
-        } else {
-            auto* e = new ColorEdit(parent);
-            e->normalPalette = e->palette();
-            e->setText(text);
-            e->setReadOnly(s & READONLY);
-            e->setFrame(s & BORDER);
-            if (s & ALIGN_CENTER) e->setAlignment(Qt::AlignCenter);
-            else if (s & ALIGN_RIGHT) e->setAlignment(Qt::AlignRight);
-            widget = e;
-            QObject::connect(e, &QLineEdit::textChanged, [c] {
-                if (live(c) && !c->suppressNotify) sendCommand(c, NOTIFY_EDIT_CHANGE);
-            });
+        case ControlKind::Static: {
+            auto* label = new ColorLabel(parent);
+            label->normalPalette = label->palette();
+            label->setText(text);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            Qt::Alignment a = Qt::AlignTop;
+            a |= (s & ALIGN_CENTER)  ? Qt::AlignHCenter
+                 : (s & ALIGN_RIGHT) ? Qt::AlignRight
+                                     : Qt::AlignLeft;
+            label->setAlignment(a);
+            if (s & (BORDER | SUNKEN)) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            widget = label;
+            break;
         }
-        break;
-    case ControlKind::ListBox: {
-        auto* l = new QListWidget(parent);
-        l->setSelectionMode(QAbstractItemView::SingleSelection);
-        if (!(s & BORDER)) l->setFrameStyle(QFrame::NoFrame);
-        widget = l;
-        QObject::connect(l, &QListWidget::itemSelectionChanged, [c] {
-            if (live(c) && !c->suppressNotify) sendCommand(c, NOTIFY_LIST_SELCHANGE);
-        });
-        break;
-    }
-    case ControlKind::ComboList: {
-        auto* cb = new QComboBox(parent);
-        cb->setEditable(false);
-        widget = cb;
-        QObject::connect(cb, &QComboBox::activated, [c](int) {
-            if (live(c) && !c->suppressNotify) sendCommand(c, NOTIFY_LIST_SELCHANGE);
-        });
-        break;
-    }
-    case ControlKind::BitmapStatic: {
-        auto* label = new ColorLabel(parent);
-        label->normalPalette = label->palette();
-        if (s & (BORDER | SUNKEN)) {
-            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            label->setLineWidth(1);
+        case ControlKind::Frame:
+            widget = new BlackFrame(parent);
+            break;
+        case ControlKind::GroupBox:
+            widget = new QGroupBox(text, parent);
+            break;
+        case ControlKind::Button: {
+            auto* b = new QPushButton(parent);
+            b->setAutoDefault(false);
+            widget = b;
+            QObject::connect(b, &QPushButton::clicked, [c] { sendCommand(c, 0); });
+            break;
         }
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        widget = label;
-        break;
-    }
+        case ControlKind::CheckBox: {
+            auto* b = new QCheckBox(text, parent);
+            widget = b;
+            QObject::connect(b, &QCheckBox::clicked, [c] { sendCommand(c, 0); });
+            break;
+        }
+        case ControlKind::RadioButton: {
+            auto* b = new QRadioButton(text, parent);
+            b->setAutoExclusive(false);
+            widget = b;
+            QObject::connect(b, &QRadioButton::clicked, [c] {
+                radioClicked(c);
+                sendCommand(c, 0);
+            });
+            break;
+        }
+        case ControlKind::Edit:
+            if (s & MULTILINE) {
+                auto* e = new QPlainTextEdit(parent);
+                e->setPlainText(text);
+                e->setReadOnly(s & READONLY);
+                if (!(s & BORDER)) e->setFrameStyle(QFrame::NoFrame);
+                widget = e;
+                QObject::connect(e, &QPlainTextEdit::textChanged, [c] {
+                    if (live(c) && !c->suppressNotify) sendCommand(c, NOTIFY_EDIT_CHANGE);
+                });
+            } else {
+                auto* e = new ColorEdit(parent);
+                e->normalPalette = e->palette();
+                e->setText(text);
+                e->setReadOnly(s & READONLY);
+                e->setFrame(s & BORDER);
+                if (s & ALIGN_CENTER)
+                    e->setAlignment(Qt::AlignCenter);
+                else if (s & ALIGN_RIGHT)
+                    e->setAlignment(Qt::AlignRight);
+                widget = e;
+                QObject::connect(e, &QLineEdit::textChanged, [c] {
+                    if (live(c) && !c->suppressNotify) sendCommand(c, NOTIFY_EDIT_CHANGE);
+                });
+            }
+            break;
+        case ControlKind::ListBox: {
+            auto* l = new QListWidget(parent);
+            l->setSelectionMode(QAbstractItemView::SingleSelection);
+            if (!(s & BORDER)) l->setFrameStyle(QFrame::NoFrame);
+            widget = l;
+            QObject::connect(l, &QListWidget::itemSelectionChanged, [c] {
+                if (live(c) && !c->suppressNotify) sendCommand(c, NOTIFY_LIST_SELCHANGE);
+            });
+            break;
+        }
+        case ControlKind::ComboList: {
+            auto* cb = new QComboBox(parent);
+            cb->setEditable(false);
+            widget = cb;
+            QObject::connect(cb, &QComboBox::activated, [c](int) {
+                if (live(c) && !c->suppressNotify) sendCommand(c, NOTIFY_LIST_SELCHANGE);
+            });
+            break;
+        }
+        case ControlKind::BitmapStatic: {
+            auto* label = new ColorLabel(parent);
+            label->normalPalette = label->palette();
+            if (s & (BORDER | SUNKEN)) {
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                label->setLineWidth(1);
+            }
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            widget = label;
+            break;
+        }
     }
     registerWidget(c, widget);
     widget->setGeometry(g);
@@ -323,7 +334,8 @@ QWidget* buildControl(Window* d, Window* c, const ControlTemplate& ct, const QRe
     if (ct.kind == ControlKind::Button || ct.kind == ControlKind::CheckBox ||
         ct.kind == ControlKind::RadioButton)
         widget->setFocusPolicy((s & TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-    if (ct.kind == ControlKind::Edit || ct.kind == ControlKind::ListBox || ct.kind == ControlKind::ComboList)
+    if (ct.kind == ControlKind::Edit || ct.kind == ControlKind::ListBox ||
+        ct.kind == ControlKind::ComboList)
         widget->setFocusPolicy((s & TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     if (s & DISABLED) widget->setEnabled(false);
     if (s & HIDDEN) widget->hide();
@@ -354,8 +366,10 @@ Window* buildDialog(const DialogTemplate& t, Window* owner, WindowProc proc, boo
     QWidget* ownerWidget = owner && owner->widget ? owner->widget->window() : nullptr;
     const bool caption = (t.style & DS_CAPTION) || (t.caption && *t.caption);
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-    if (caption) flags |= Qt::WindowTitleHint;
-    else flags |= Qt::FramelessWindowHint;
+    if (caption)
+        flags |= Qt::WindowTitleHint;
+    else
+        flags |= Qt::FramelessWindowHint;
     if (t.style & DS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     Window* d = newWindow(WindowKind::Dialog);
     d->proc = proc;
@@ -395,7 +409,8 @@ Window* buildDialog(const DialogTemplate& t, Window* owner, WindowProc proc, boo
         c->radioGroup = group;
         d->children.push_back(c);
         const Rect r = dialogUnitsToPixels(units, ct.x, ct.y, ct.cx, ct.cy);
-        QWidget* widget = buildControl(d, c, ct, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+        QWidget* widget =
+            buildControl(d, c, ct, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
         // A mnemonic on a label moves the focus to the control after it.
         if (pendingBuddy && widget->focusPolicy() != Qt::NoFocus) {
             pendingBuddy->setBuddy(widget);
@@ -421,7 +436,11 @@ intptr_t runModal(Window* d, intptr_t initParam) {
         QEventLoop loop;
         d->loop = &loop;
         QMetaObject::invokeMethod(
-            &loop, [d] { if (live(d) && !d->ended) runModalHook(d); }, Qt::QueuedConnection);
+            &loop,
+            [d] {
+                if (live(d) && !d->ended) runModalHook(d);
+            },
+            Qt::QueuedConnection);
         if (!d->ended) loop.exec();
         d->loop = nullptr;
     }
@@ -430,13 +449,15 @@ intptr_t runModal(Window* d, intptr_t initParam) {
     return result;
 }
 
-intptr_t dialogBox(const DialogTemplate& t, WindowHandle owner, WindowProc proc, intptr_t initParam) {
+intptr_t dialogBox(const DialogTemplate& t, WindowHandle owner, WindowProc proc,
+                   intptr_t initParam) {
     Window* d = buildDialog(t, live(owner), proc, true);
     if (!d) return -1;
     return runModal(d, initParam);
 }
 
-WindowHandle createDialog(const DialogTemplate& t, WindowHandle owner, WindowProc proc, intptr_t initParam) {
+WindowHandle createDialog(const DialogTemplate& t, WindowHandle owner, WindowProc proc,
+                          intptr_t initParam) {
     Window* d = buildDialog(t, live(owner), proc, false);
     if (!d) return nullptr;
     callProc(d, MSG_INITDIALOG, 0, initParam);
@@ -446,7 +467,8 @@ WindowHandle createDialog(const DialogTemplate& t, WindowHandle owner, WindowPro
 }
 
 namespace {
-const DialogTemplate kEmptyTemplate = {"", "", nullptr, 8, 0, 0, 0, 0, DS_POPUP | DS_VISIBLE, nullptr, 0};
+const DialogTemplate kEmptyTemplate = {"",      "", nullptr, 8, 0, 0, 0, 0, DS_POPUP | DS_VISIBLE,
+                                       nullptr, 0};
 }
 
 intptr_t dialogBoxEmpty(WindowHandle owner, WindowProc proc, intptr_t initParam) {
@@ -470,7 +492,9 @@ void endDialog(WindowHandle dlg, intptr_t result) {
 // ---------------------------------------------------------------------------------------------
 // Controls by id
 
-WindowHandle dialogItem(WindowHandle dlg, int id) { return controlOf(dlg, id); }
+WindowHandle dialogItem(WindowHandle dlg, int id) {
+    return controlOf(dlg, id);
+}
 
 int controlId(WindowHandle control) {
     Window* c = live(control);
@@ -487,7 +511,8 @@ int itemText(WindowHandle dlg, int id, char* buffer, int size) {
     Window* c = controlOf(dlg, id);
     if (!c) return 0;
     const std::string t = windowText(c);
-    const size_t n = t.size() < static_cast<size_t>(size - 1) ? t.size() : static_cast<size_t>(size - 1);
+    const size_t n =
+        t.size() < static_cast<size_t>(size - 1) ? t.size() : static_cast<size_t>(size - 1);
     std::memcpy(buffer, t.data(), n);
     buffer[n] = '\0';
     return static_cast<int>(n);
@@ -532,18 +557,24 @@ void setItemBitmap(WindowHandle dlg, int id, BitmapHandle bitmap) {
 void setItemReadOnly(WindowHandle dlg, int id, bool readOnly) {
     Window* c = controlOf(dlg, id);
     if (!c) return;
-    if (readOnly) c->style |= READONLY;
-    else c->style &= ~READONLY;
-    if (auto* e = qobject_cast<QLineEdit*>(c->widget.data())) e->setReadOnly(readOnly);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(c->widget.data())) p->setReadOnly(readOnly);
+    if (readOnly)
+        c->style |= READONLY;
+    else
+        c->style &= ~READONLY;
+    if (auto* e = qobject_cast<QLineEdit*>(c->widget.data()))
+        e->setReadOnly(readOnly);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(c->widget.data()))
+        p->setReadOnly(readOnly);
     c->widget->update();
 }
 
 void selectItemText(WindowHandle dlg, int id) {
     Window* c = controlOf(dlg, id);
     if (!c) return;
-    if (auto* e = qobject_cast<QLineEdit*>(c->widget.data())) e->selectAll();
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(c->widget.data())) p->selectAll();
+    if (auto* e = qobject_cast<QLineEdit*>(c->widget.data()))
+        e->selectAll();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(c->widget.data()))
+        p->selectAll();
 }
 
 void clickItem(WindowHandle dlg, int id) {
@@ -564,7 +595,9 @@ namespace {
 struct Quiet {
     Window* c;
     explicit Quiet(Window* w) : c(w) { c->suppressNotify = true; }
-    ~Quiet() { if (live(c)) c->suppressNotify = false; }
+    ~Quiet() {
+        if (live(c)) c->suppressNotify = false;
+    }
 };
 }  // namespace
 
@@ -578,7 +611,8 @@ int listAdd(WindowHandle dlg, int id, const char* text) {
     }
     if (auto* cb = qobject_cast<QComboBox*>(c->widget.data())) {
         cb->addItem(fromText(text));
-        if (cb->count() == 1) cb->setCurrentIndex(-1);  // a new drop-down list starts with none chosen
+        if (cb->count() == 1)
+            cb->setCurrentIndex(-1);  // a new drop-down list starts with none chosen
         return cb->count() - 1;
     }
     return LIST_ERR;
@@ -605,8 +639,10 @@ void listReset(WindowHandle dlg, int id) {
     Window* c = controlOf(dlg, id);
     if (!c) return;
     Quiet q(c);
-    if (auto* l = qobject_cast<QListWidget*>(c->widget.data())) l->clear();
-    else if (auto* cb = qobject_cast<QComboBox*>(c->widget.data())) cb->clear();
+    if (auto* l = qobject_cast<QListWidget*>(c->widget.data()))
+        l->clear();
+    else if (auto* cb = qobject_cast<QComboBox*>(c->widget.data()))
+        cb->clear();
 }
 
 int listCount(WindowHandle dlg, int id) {
@@ -648,8 +684,10 @@ void listSetSelection(WindowHandle dlg, int id, int index) {
     if (!c) return;
     Quiet q(c);
     if (auto* l = qobject_cast<QListWidget*>(c->widget.data())) {
-        if (index < 0 || index >= l->count()) l->clearSelection();
-        else l->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        if (index < 0 || index >= l->count())
+            l->clearSelection();
+        else
+            l->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     } else if (auto* cb = qobject_cast<QComboBox*>(c->widget.data())) {
         cb->setCurrentIndex(index >= 0 && index < cb->count() ? index : -1);
     }
@@ -662,7 +700,8 @@ int listSelection(WindowHandle dlg, int id) {
         const auto items = l->selectedItems();
         return items.isEmpty() ? LIST_ERR : l->row(items.first());
     }
-    if (auto* cb = qobject_cast<QComboBox*>(c->widget.data())) return cb->currentIndex() >= 0 ? cb->currentIndex() : LIST_ERR;
+    if (auto* cb = qobject_cast<QComboBox*>(c->widget.data()))
+        return cb->currentIndex() >= 0 ? cb->currentIndex() : LIST_ERR;
     return LIST_ERR;
 }
 

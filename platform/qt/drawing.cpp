@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
-
 #include <unordered_set>
 
 #include "platform/qt/private.h"
@@ -18,7 +17,9 @@ std::unordered_set<Bitmap*>& liveBitmaps() {
     return set;
 }
 
-Bitmap* liveBitmap(BitmapHandle b) { return b && liveBitmaps().count(b) ? b : nullptr; }
+Bitmap* liveBitmap(BitmapHandle b) {
+    return b && liveBitmaps().count(b) ? b : nullptr;
+}
 
 // The canvas of a top-level window or of the window that holds a control, sized to its client.
 Window* drawTarget(WindowHandle h) {
@@ -34,7 +35,9 @@ void show(Window* w, const QRect& r) {
     w->surface->repaint(r.intersected(w->surface->rect()).adjusted(-1, -1, 1, 1));
 }
 
-QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect toQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
 QFont styleFont(Window* w, const TextStyle& s) {
     if (!s.fontName && s.fontPixels <= 0 && !s.bold && !s.italic)
@@ -44,18 +47,25 @@ QFont styleFont(Window* w, const TextStyle& s) {
 
 int textFlags(uint32_t flags) {
     int f = 0;
-    if (flags & TEXT_CENTER) f |= Qt::AlignHCenter;
-    else if (flags & TEXT_RIGHT) f |= Qt::AlignRight;
-    else f |= Qt::AlignLeft;
-    if ((flags & TEXT_VCENTER) && (flags & TEXT_SINGLELINE)) f |= Qt::AlignVCenter;
-    else f |= Qt::AlignTop;
+    if (flags & TEXT_CENTER)
+        f |= Qt::AlignHCenter;
+    else if (flags & TEXT_RIGHT)
+        f |= Qt::AlignRight;
+    else
+        f |= Qt::AlignLeft;
+    if ((flags & TEXT_VCENTER) && (flags & TEXT_SINGLELINE))
+        f |= Qt::AlignVCenter;
+    else
+        f |= Qt::AlignTop;
     if (flags & TEXT_SINGLELINE) f |= Qt::TextSingleLine;
     return f;
 }
 
 }  // namespace
 
-bool isLiveBitmap(BitmapHandle b) { return liveBitmap(b) != nullptr; }
+bool isLiveBitmap(BitmapHandle b) {
+    return liveBitmap(b) != nullptr;
+}
 
 BitmapHandle loadBitmap(const char* name) {
     if (!name || !QCoreApplication::instance()) return nullptr;
@@ -76,8 +86,12 @@ void freeBitmap(BitmapHandle b) {
     delete b;
 }
 
-int bitmapWidth(BitmapHandle b) { return liveBitmap(b) ? b->image.width() : 0; }
-int bitmapHeight(BitmapHandle b) { return liveBitmap(b) ? b->image.height() : 0; }
+int bitmapWidth(BitmapHandle b) {
+    return liveBitmap(b) ? b->image.width() : 0;
+}
+int bitmapHeight(BitmapHandle b) {
+    return liveBitmap(b) ? b->image.height() : 0;
+}
 
 void drawBitmap(WindowHandle h, int x, int y, BitmapHandle b) {
     Window* w = drawTarget(h);
@@ -111,7 +125,8 @@ Rect measureText(WindowHandle h, const char* text, const TextStyle& style) {
     Window* w = topOf(live(h));
     QFontMetrics fm(styleFont(w, style));
     const int flags = (style.flags & TEXT_SINGLELINE) ? Qt::TextSingleLine : 0;
-    const QRect b = fm.boundingRect(QRect(0, 0, 100000, 100000), flags | Qt::AlignLeft | Qt::AlignTop, fromText(text));
+    const QRect b = fm.boundingRect(QRect(0, 0, 100000, 100000),
+                                    flags | Qt::AlignLeft | Qt::AlignTop, fromText(text));
     r.right = b.width();
     r.bottom = (text && *text) ? b.height() : fm.height();
     return r;

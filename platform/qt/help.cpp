@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
-
 #include <string>
 
 #include "platform/qt/private.h"
@@ -58,7 +57,8 @@ QPointer<HelpBrowser>& helpWindow() {
 void showHelp(WindowHandle owner, int context) {
     (void)owner;  // the help window stays independent of the board, as a separate viewer would
     if (!QCoreApplication::instance()) return;
-    QString page = context == 0 ? QStringLiteral("contents.html") : QStringLiteral("topic%1.html").arg(context);
+    QString page = context == 0 ? QStringLiteral("contents.html")
+                                : QStringLiteral("topic%1.html").arg(context);
     if (helpPage(page).isEmpty()) page = QStringLiteral("contents.html");
     QPointer<HelpBrowser>& w = helpWindow();
     if (!w) {

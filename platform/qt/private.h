@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -63,10 +62,10 @@ bool isLiveBitmap(BitmapHandle b);  // false for null and for freed handles
 
 // Handle registry.
 Window* newWindow(WindowKind kind);
-Window* live(WindowHandle h);           // null unless h is a live window
-Window* fromWidget(const QWidget* w);   // the live record of exactly this widget
+Window* live(WindowHandle h);          // null unless h is a live window
+Window* fromWidget(const QWidget* w);  // the live record of exactly this widget
 void registerWidget(Window* w, QWidget* widget);
-void destroyRecord(Window* w);          // sends MSG_DESTROY, tears down children and owned windows
+void destroyRecord(Window* w);  // sends MSG_DESTROY, tears down children and owned windows
 
 // The top-level record of a window or control.
 Window* topOf(Window* w);
@@ -95,6 +94,7 @@ intptr_t runModal(Window* dlg, intptr_t initParam);
 class Surface : public QWidget {
 public:
     explicit Surface(QWidget* parent) : QWidget(parent) {}
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -104,6 +104,7 @@ protected:
 class MainFrame : public QWidget {
 public:
     MainFrame() : QWidget(nullptr) {}
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -113,6 +114,7 @@ protected:
 class PlatDialog : public QDialog {
 public:
     explicit PlatDialog(QWidget* parent, Qt::WindowFlags f) : QDialog(parent, f) {}
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -126,6 +128,7 @@ class ColorLabel : public QLabel {
 public:
     explicit ColorLabel(QWidget* parent) : QLabel(parent) {}
     QPalette normalPalette;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -135,6 +138,7 @@ class ColorEdit : public QLineEdit {
 public:
     explicit ColorEdit(QWidget* parent) : QLineEdit(parent) {}
     QPalette normalPalette;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
 };
@@ -143,6 +147,7 @@ protected:
 class BlackFrame : public QWidget {
 public:
     explicit BlackFrame(QWidget* parent) : QWidget(parent) {}
+
 protected:
     void paintEvent(QPaintEvent*) override;
 };

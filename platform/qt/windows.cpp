@@ -37,7 +37,8 @@ void addMenuItems(QMenu* menu, const MenuItem* items, int count, Window* w) {
         } else {
             QAction* a = menu->addAction(fromText(item.text));
             const int id = item.id;
-            QObject::connect(a, &QAction::triggered, [w, id] { callProc(live(w), MSG_COMMAND, id & 0xFFFF, 0); });
+            QObject::connect(a, &QAction::triggered,
+                             [w, id] { callProc(live(w), MSG_COMMAND, id & 0xFFFF, 0); });
         }
     }
 }
@@ -75,8 +76,10 @@ void Surface::mousePressEvent(QMouseEvent* e) {
     Window* w = fromWidget(window());
     if (!w) return;
     const QPoint pt = e->position().toPoint();
-    if (e->button() == Qt::LeftButton) callProc(w, MSG_LBUTTONDOWN, 1, packPoint(pt.x(), pt.y()));
-    else if (e->button() == Qt::RightButton) callProc(w, MSG_RBUTTONDOWN, 2, packPoint(pt.x(), pt.y()));
+    if (e->button() == Qt::LeftButton)
+        callProc(w, MSG_LBUTTONDOWN, 1, packPoint(pt.x(), pt.y()));
+    else if (e->button() == Qt::RightButton)
+        callProc(w, MSG_RBUTTONDOWN, 2, packPoint(pt.x(), pt.y()));
 }
 
 void MainFrame::closeEvent(QCloseEvent* e) {
@@ -125,7 +128,8 @@ WindowHandle createMainWindow(const MainWindowSpec& spec) {
             } else {
                 QAction* a = bar->addAction(fromText(top.text));
                 const int id = top.id;
-                QObject::connect(a, &QAction::triggered, [w, id] { callProc(live(w), MSG_COMMAND, id & 0xFFFF, 0); });
+                QObject::connect(a, &QAction::triggered,
+                                 [w, id] { callProc(live(w), MSG_COMMAND, id & 0xFFFF, 0); });
             }
         }
         layout->setMenuBar(bar);
@@ -144,8 +148,8 @@ WindowHandle createMainWindow(const MainWindowSpec& spec) {
     return live(w);
 }
 
-WindowHandle createButton(WindowHandle parentHandle, const char* text, int id, int x, int y, int width,
-                          int height, bool visible) {
+WindowHandle createButton(WindowHandle parentHandle, const char* text, int id, int x, int y,
+                          int width, int height, bool visible) {
     Window* parent = live(parentHandle);
     if (!parent || !parent->surface) return nullptr;
     Window* b = newWindow(WindowKind::Button);
@@ -166,9 +170,13 @@ WindowHandle createButton(WindowHandle parentHandle, const char* text, int id, i
     return b;
 }
 
-void destroyWindow(WindowHandle h) { destroyRecord(live(h)); }
+void destroyWindow(WindowHandle h) {
+    destroyRecord(live(h));
+}
 
-bool isWindow(WindowHandle h) { return live(h) != nullptr; }
+bool isWindow(WindowHandle h) {
+    return live(h) != nullptr;
+}
 
 void showWindow(WindowHandle h, int show) {
     Window* w = live(h);
@@ -176,23 +184,27 @@ void showWindow(WindowHandle h, int show) {
     QWidget* widget = w->widget.data();
     const bool topLevel = widget->isWindow();
     switch (show) {
-    case SHOW_HIDE:
-        widget->hide();
-        break;
-    case SHOW_MINIMIZED:
-        if (topLevel) widget->showMinimized();
-        else widget->show();
-        break;
-    default:
-        if (topLevel) {
-            if (widget->isMinimized()) widget->showNormal();
-            else widget->show();
-            raiseWindow(widget);
-            widget->activateWindow();
-        } else {
-            widget->show();
-        }
-        break;
+        case SHOW_HIDE:
+            widget->hide();
+            break;
+        case SHOW_MINIMIZED:
+            if (topLevel)
+                widget->showMinimized();
+            else
+                widget->show();
+            break;
+        default:
+            if (topLevel) {
+                if (widget->isMinimized())
+                    widget->showNormal();
+                else
+                    widget->show();
+                raiseWindow(widget);
+                widget->activateWindow();
+            } else {
+                widget->show();
+            }
+            break;
     }
 }
 
@@ -221,8 +233,10 @@ void setFocus(WindowHandle h) {
     if (!w || !w->widget) return;
     if (w->widget->isWindow()) {
         w->widget->activateWindow();
-        if (w->surface && w->kind == WindowKind::Main) w->surface->setFocus();
-        else w->widget->setFocus();
+        if (w->surface && w->kind == WindowKind::Main)
+            w->surface->setFocus();
+        else
+            w->widget->setFocus();
     } else {
         w->widget->setFocus();
     }
@@ -257,7 +271,8 @@ void setWindowText(WindowHandle h, const char* text) {
         if (w->style & VERTICAL_TEXT) {
             QString stacked;
             for (int i = 0; i < t.size(); ++i) {
-                if (!stacked.isEmpty() && !(i > 0 && t.at(i - 1) == QLatin1Char('&'))) stacked += QLatin1Char('\n');
+                if (!stacked.isEmpty() && !(i > 0 && t.at(i - 1) == QLatin1Char('&')))
+                    stacked += QLatin1Char('\n');
                 stacked += t.at(i);
             }
             button->setText(stacked);
@@ -377,8 +392,8 @@ void testSendMouse(WindowHandle h, int x, int y, bool right) {
     if (!w || !w->surface) return;
     const QPointF local(x, y);
     QMouseEvent press(QEvent::MouseButtonPress, local, w->surface->mapToGlobal(local),
-                      right ? Qt::RightButton : Qt::LeftButton, right ? Qt::RightButton : Qt::LeftButton,
-                      Qt::NoModifier);
+                      right ? Qt::RightButton : Qt::LeftButton,
+                      right ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w->surface.data(), &press);
 }
 

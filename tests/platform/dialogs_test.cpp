@@ -56,8 +56,16 @@ const ControlTemplate kAllKinds[] = {
     {111, ControlKind::Static, "hidden", 130, 90, 20, 8, HIDDEN},
     {112, ControlKind::Button, "off", 130, 100, 20, 12, DISABLED},
 };
-const DialogTemplate kAllKindsDlg = {"AllKinds", "All Kinds", "MS Sans Serif", 8, 10, 10, 160, 130,
-                                     DS_CAPTION | DS_SYSMENU | DS_MODALFRAME, kAllKinds,
+const DialogTemplate kAllKindsDlg = {"AllKinds",
+                                     "All Kinds",
+                                     "MS Sans Serif",
+                                     8,
+                                     10,
+                                     10,
+                                     160,
+                                     130,
+                                     DS_CAPTION | DS_SYSMENU | DS_MODALFRAME,
+                                     kAllKinds,
                                      static_cast<int>(std::size(kAllKinds))};
 
 class DialogTest : public ::testing::Test {
@@ -139,10 +147,12 @@ TEST_F(DialogTest, TemplateBuildsEveryControlKindInPlace) {
         const char* text;
     };
     const Want wants[] = {
-        {100, "QLabel", "&Name:"}, {101, "QLineEdit", "Player1"}, {102, "QWidget", ""},
-        {103, "QGroupBox", "Seats"}, {104, "QPushButton", "OK"}, {105, "QCheckBox", "Two's Rule"},
-        {106, "QRadioButton", "5,000"}, {107, "QListWidget", ""}, {108, "QComboBox", ""},
-        {109, "QLabel", "testpic"}, {110, "QPushButton", "Chat"}, {111, "QLabel", "hidden"},
+        {100, "QLabel", "&Name:"},      {101, "QLineEdit", "Player1"},
+        {102, "QWidget", ""},           {103, "QGroupBox", "Seats"},
+        {104, "QPushButton", "OK"},     {105, "QCheckBox", "Two's Rule"},
+        {106, "QRadioButton", "5,000"}, {107, "QListWidget", ""},
+        {108, "QComboBox", ""},         {109, "QLabel", "testpic"},
+        {110, "QPushButton", "Chat"},   {111, "QLabel", "hidden"},
         {112, "QPushButton", "off"},
     };
     for (const Want& w : wants) {
@@ -252,11 +262,14 @@ TEST_F(DialogTest, EnterEscapeAndTheCloseBoxSendTheUsualCommands) {
         const ControlTemplate controls[] = {
             {5, ControlKind::Edit, "", 4, 4, 60, 12, BORDER | TABSTOP},
             {1, ControlKind::Button, "OK", 4, 20, 40, 14, TABSTOP},
-            {7, ControlKind::Button, "Start", 50, 20, 40, 14, TABSTOP | (c.markDefault ? DEFAULT_BUTTON : 0u)},
+            {7, ControlKind::Button, "Start", 50, 20, 40, 14,
+             TABSTOP | (c.markDefault ? DEFAULT_BUTTON : 0u)},
             {2, ControlKind::Button, "Cancel", 50, 40, 40, 14, TABSTOP},
         };
-        const DialogTemplate t = {"Keys", "Keys", "MS Sans Serif", 8, 0, 0, 100, 60,
-                                  DS_CAPTION | DS_SYSMENU | DS_VISIBLE, controls, 4};
+        const DialogTemplate t = {"Keys",   "Keys", "MS Sans Serif",
+                                  8,        0,      0,
+                                  100,      60,     DS_CAPTION | DS_SYSMENU | DS_VISIBLE,
+                                  controls, 4};
         seen.clear();
         sysCloseAnswer = c.sysCloseAnswer;
         WindowHandle d = make(t);
@@ -287,17 +300,21 @@ TEST_F(DialogTest, StaticsAndEditBoxesAskForTheirColours) {
         {31, ControlKind::Static, "Other", 4, 16, 60, 10, 0},
         {32, ControlKind::Edit, "", 4, 28, 60, 12, READONLY},
     };
-    const DialogTemplate t = {"Colours", "", "MS Sans Serif", 8, 0, 0, 100, 60, DS_VISIBLE, controls, 3};
+    const DialogTemplate t = {"Colours", "", "MS Sans Serif", 8,        0, 0,
+                              100,       60, DS_VISIBLE,      controls, 3};
     WindowHandle d = make(t);
     processPendingMessages(20);
     seen.clear();
     EXPECT_EQ(testPixel(dialogItem(d, 30), 1, 1), rgb(0, 0, 255));
     EXPECT_NE(testPixel(dialogItem(d, 31), 1, 1), rgb(0, 0, 255));
     const Rect edit = testGeometry(dialogItem(d, 32));
-    EXPECT_EQ(testPixel(dialogItem(d, 32), (edit.right - edit.left) - 2, (edit.bottom - edit.top) / 2), rgb(0, 0, 255));
+    EXPECT_EQ(
+        testPixel(dialogItem(d, 32), (edit.right - edit.left) - 2, (edit.bottom - edit.top) / 2),
+        rgb(0, 0, 255));
     bool asked30 = false;
     for (const Msg& m : seen)
-        if (m.msg == MSG_CTLCOLOR && m.wParam == 30) asked30 = m.lParam == reinterpret_cast<intptr_t>(dialogItem(d, 30));
+        if (m.msg == MSG_CTLCOLOR && m.wParam == 30)
+            asked30 = m.lParam == reinterpret_cast<intptr_t>(dialogItem(d, 30));
     EXPECT_TRUE(asked30);
     // A change of read-only state paints the box again, asking once more.
     seen.clear();
@@ -343,7 +360,8 @@ TEST(MessageBoxHook, AnswersInsteadOfShowing) {
         flags = f;
         return ID_NO;
     });
-    EXPECT_EQ(messageBox(nullptr, "Play with all computer players?", "Are you sure?", MB_YESNO), ID_NO);
+    EXPECT_EQ(messageBox(nullptr, "Play with all computer players?", "Are you sure?", MB_YESNO),
+              ID_NO);
     EXPECT_EQ(text, "Play with all computer players?");
     EXPECT_EQ(caption, "Are you sure?");
     EXPECT_EQ(flags, static_cast<unsigned>(MB_YESNO));
@@ -360,8 +378,10 @@ int mainTicks = 0;
 bool tickBusy = false;
 bool mainOpensDialog = false;
 intptr_t tickDialogResult = 0;
-const DialogTemplate kModal = {"NextPlayer", "Next", "MS Sans Serif", 8, 0, 0, 80, 40, DS_CAPTION, nullptr, 0};
-const DialogTemplate kOuter = {"Outer", "Outer", "MS Sans Serif", 8, 0, 0, 80, 40, DS_CAPTION, nullptr, 0};
+const DialogTemplate kModal = {"NextPlayer", "Next", "MS Sans Serif", 8,       0, 0,
+                               80,           40,     DS_CAPTION,      nullptr, 0};
+const DialogTemplate kOuter = {"Outer", "Outer", "MS Sans Serif", 8,       0, 0,
+                               80,      40,      DS_CAPTION,      nullptr, 0};
 
 intptr_t QuietDlgProc(WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
     if (msg == MSG_INITDIALOG && std::string(windowText(dlg)) == "Outer") setTimer(dlg, 5, 15);
@@ -396,7 +416,8 @@ void waitForTicksThenEnd(WindowHandle dlg, int more, intptr_t result, int* ticks
 }
 
 MainWindowSpec tickSpec() {
-    return MainWindowSpec{"Quorvan", "Ticks", 0, 0, 200, 150, rgb(0, 128, 0), nullptr, nullptr, TickWndProc};
+    return MainWindowSpec{"Quorvan", "Ticks",        0,       0,       200,
+                          150,       rgb(0, 128, 0), nullptr, nullptr, TickWndProc};
 }
 
 }  // namespace

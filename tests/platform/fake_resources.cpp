@@ -22,7 +22,8 @@ void put32(std::vector<unsigned char>& v, uint32_t x) {
     for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<unsigned char>(x >> s));
 }
 
-void chunk(std::vector<unsigned char>& png, const char* type, const std::vector<unsigned char>& data) {
+void chunk(std::vector<unsigned char>& png, const char* type,
+           const std::vector<unsigned char>& data) {
     put32(png, static_cast<uint32_t>(data.size()));
     std::vector<unsigned char> body(type, type + 4);
     body.insert(body.end(), data.begin(), data.end());
@@ -51,7 +52,8 @@ std::vector<unsigned char> encodePng(int w, int h, const std::vector<uint32_t>& 
         z.push_back(static_cast<unsigned char>(n >> 8));
         z.push_back(static_cast<unsigned char>(~n));
         z.push_back(static_cast<unsigned char>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<long>(pos), raw.begin() + static_cast<long>(pos + n));
+        z.insert(z.end(), raw.begin() + static_cast<long>(pos),
+                 raw.begin() + static_cast<long>(pos + n));
         pos += n;
     } while (pos < raw.size());
     uint32_t a = 1, b = 0;
@@ -81,10 +83,14 @@ struct Table {
         px[6] = 0x0000FF;
         picture = encodePng(5, 4, px);
         icon = encodePng(32, 32, std::vector<uint32_t>(32 * 32, 0x00FF00));
-        contents = "<html><body><h1>Contents</h1><p><a href=\"topic22.html\">Scoring</a></p></body></html>";
+        contents =
+            "<html><body><h1>Contents</h1><p><a "
+            "href=\"topic22.html\">Scoring</a></p></body></html>";
         topic22 = "<html><body><h1>Scoring</h1><p>Three ones score a thousand.</p></body></html>";
         topic31 = "<html><body><h1>For the New Player</h1></body></html>";
-        auto text = [](const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); };
+        auto text = [](const std::string& s) {
+            return reinterpret_cast<const unsigned char*>(s.data());
+        };
         entries = {
             {"BITMAP", "TestPic", picture.data(), picture.size()},
             {"ICON", "Quorvan", icon.data(), icon.size()},

@@ -31,11 +31,15 @@ int count(unsigned msg, intptr_t wParam = -1) {
     return n;
 }
 
-const MenuItem kGameItems[] = {{"&New", 11, nullptr, 0}, {nullptr, 0, nullptr, 0}, {"E&xit", 14, nullptr, 0}};
+const MenuItem kGameItems[] = {
+    {"&New", 11, nullptr, 0}, {nullptr, 0, nullptr, 0}, {"E&xit", 14, nullptr, 0}};
 const MenuItem kTop[] = {{"&Game", 0, kGameItems, 3}};
 const MenuTemplate kMenu = {"Quorvan", kTop, 1};
 const AcceleratorEntry kKeys[] = {
-    {'R', 0, 300}, {'r', 0, 300}, {'n', 0, 308}, {'x', ACCEL_ALT, 14},
+    {'R', 0, 300},
+    {'r', 0, 300},
+    {'n', 0, 308},
+    {'x', ACCEL_ALT, 14},
 };
 const AcceleratorTable kAccel = {108, kKeys, 4};
 
@@ -44,7 +48,8 @@ protected:
     void SetUp() override {
         mainSeen.clear();
         closeAnswer = 0;
-        MainWindowSpec spec{"Quorvan", "Quorvane Dice", 20, 30, 414, 474, rgb(0, 128, 0), &kMenu, "Quorvan", MainProc};
+        MainWindowSpec spec{"Quorvan", "Quorvane Dice", 20,     30,        414,
+                            474,       rgb(0, 128, 0),  &kMenu, "Quorvan", MainProc};
         main = createMainWindow(spec);
         ASSERT_NE(main, nullptr);
     }
@@ -219,7 +224,8 @@ TEST_F(MainWindowTest, AcceleratorsTranslateTypedCharactersOfTheMainWindowOnly) 
         intptr_t command;  // -1: not translated
     };
     const Case cases[] = {
-        {'r', 0, 300}, {'R', 0, 300}, {'n', 0, 308}, {'N', 0, -1}, {'x', ACCEL_ALT, 14}, {'x', 0, -1},
+        {'r', 0, 300}, {'R', 0, 300},        {'n', 0, 308},
+        {'N', 0, -1},  {'x', ACCEL_ALT, 14}, {'x', 0, -1},
     };
     for (const Case& c : cases) {
         mainSeen.clear();
@@ -233,8 +239,10 @@ TEST_F(MainWindowTest, AcceleratorsTranslateTypedCharactersOfTheMainWindowOnly) 
     }
     // Another top-level window keeps its keys.
     const ControlTemplate edit[] = {{5, ControlKind::Edit, "", 2, 2, 60, 12, BORDER | TABSTOP}};
-    const DialogTemplate chat = {"GameChat", "Chat", "MS Sans Serif", 8, 0, 0, 80, 30, DS_VISIBLE, edit, 1};
-    WindowHandle dlg = createDialog(chat, main, [](WindowHandle, unsigned, intptr_t, intptr_t) -> intptr_t { return 0; });
+    const DialogTemplate chat = {"GameChat", "Chat", "MS Sans Serif", 8,    0, 0,
+                                 80,         30,     DS_VISIBLE,      edit, 1};
+    WindowHandle dlg = createDialog(
+        chat, main, [](WindowHandle, unsigned, intptr_t, intptr_t) -> intptr_t { return 0; });
     ASSERT_NE(dlg, nullptr);
     mainSeen.clear();
     testSendKey(dialogItem(dlg, 5), 'r');
@@ -246,14 +254,16 @@ TEST_F(MainWindowTest, AcceleratorsTranslateTypedCharactersOfTheMainWindowOnly) 
 }
 
 TEST_F(MainWindowTest, OwnedDialogsArePlacedFromTheClientOriginAndGoFirst) {
-    const DialogTemplate t = {"Owned", "Owned", "MS Sans Serif", 8, 10, 20, 80, 30, DS_CAPTION, nullptr, 0};
+    const DialogTemplate t = {"Owned", "Owned", "MS Sans Serif", 8,       10, 20,
+                              80,      30,      DS_CAPTION,      nullptr, 0};
     std::vector<unsigned> dialogSeen;
     static std::vector<unsigned>* log = nullptr;
     log = &dialogSeen;
-    WindowHandle dlg = createDialog(t, main, [](WindowHandle, unsigned msg, intptr_t, intptr_t) -> intptr_t {
-        log->push_back(msg);
-        return 0;
-    });
+    WindowHandle dlg =
+        createDialog(t, main, [](WindowHandle, unsigned msg, intptr_t, intptr_t) -> intptr_t {
+            log->push_back(msg);
+            return 0;
+        });
     ASSERT_NE(dlg, nullptr);
     const DialogBaseUnits u = dialogBaseUnits("MS Sans Serif", 8);
     const Rect px = dialogUnitsToPixels(u, 10, 20, 80, 30);
@@ -263,7 +273,8 @@ TEST_F(MainWindowTest, OwnedDialogsArePlacedFromTheClientOriginAndGoFirst) {
     EXPECT_EQ(g.top, client.top + px.top);
     EXPECT_EQ(g.right - g.left, px.right - px.left);
     EXPECT_EQ(g.bottom - g.top, px.bottom - px.top);
-    EXPECT_EQ(windowRect(dlg).bottom - windowRect(dlg).top, px.bottom - px.top + 19);  // with caption
+    EXPECT_EQ(windowRect(dlg).bottom - windowRect(dlg).top,
+              px.bottom - px.top + 19);  // with caption
     mainSeen.clear();
     destroyWindow(main);
     EXPECT_FALSE(isWindow(dlg));
@@ -351,8 +362,8 @@ TEST(Help, ShowsPagesByContextAndFollowsLinks) {
         int context;
         const char* page;
     };
-    for (const Case c : {Case{22, "topic22.html"}, Case{31, "topic31.html"}, Case{0, "contents.html"},
-                         Case{28, "contents.html"}}) {
+    for (const Case c : {Case{22, "topic22.html"}, Case{31, "topic31.html"},
+                         Case{0, "contents.html"}, Case{28, "contents.html"}}) {
         showHelp(nullptr, c.context);
         EXPECT_EQ(testHelpPage(), c.page) << c.context;
     }
