@@ -22,7 +22,7 @@ void put16(Bytes& b, uint16_t v) {
     b.push_back(static_cast<unsigned char>(v >> 8));
 }
 void putId(Bytes& b, const char* id) {
-    b.insert(b.end(), id, id + 4);
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(id[i]));
 }
 
 struct Wave {
