@@ -96,10 +96,10 @@ QPixmap bitmapPixmap(const char* name) {
     return pm;
 }
 
-void sizeBitmapStatic(Window* c, QLabel* label, const QPixmap& pm) {
+// A picture control takes the size of its picture (and its sunken frame), not the template's.
+void sizeBitmapStatic(QLabel* label, const QPixmap& pm) {
     const int frame = label->frameWidth();
     if (!pm.isNull()) label->resize(pm.width() + 2 * frame, pm.height() + 2 * frame);
-    (void)c;
 }
 
 }  // namespace
@@ -327,7 +327,7 @@ QWidget* buildControl(Window* d, Window* c, const ControlTemplate& ct, const QRe
         auto* label = static_cast<QLabel*>(widget);
         const QPixmap pm = bitmapPixmap(ct.text);
         if (!pm.isNull()) label->setPixmap(pm);
-        sizeBitmapStatic(c, label, pm);
+        sizeBitmapStatic(label, pm);
     } else if (ct.kind == ControlKind::Button) {
         setWindowText(c, ct.text);
     }
@@ -551,7 +551,7 @@ void setItemBitmap(WindowHandle dlg, int id, BitmapHandle bitmap) {
     }
     const QPixmap pm = QPixmap::fromImage(bitmap->image);
     label->setPixmap(pm);
-    sizeBitmapStatic(c, label, pm);
+    sizeBitmapStatic(label, pm);
 }
 
 void setItemReadOnly(WindowHandle dlg, int id, bool readOnly) {

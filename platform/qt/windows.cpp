@@ -281,9 +281,8 @@ void setWindowText(WindowHandle h, const char* text) {
         }
     } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
         group->setTitle(t);
-    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        (void)combo;
     }
+    // A drop-down list without typing has no text of its own to set.
 }
 
 std::string windowText(WindowHandle h) {
