@@ -183,6 +183,7 @@ intptr_t MainWndProc(plat::WindowHandle window, unsigned msg, intptr_t wParam, i
             DrawBoard();
             return 0;
         case plat::MSG_DESTROY:
+            if (mainWindow && window != mainWindow) return 0;  // a child going, not the board
             FreeBoardBitmaps();
             FreeGameSounds();
             plat::killTimer(window, 1);

@@ -1,5 +1,4 @@
 // Entry point of the shell tests: one toolkit application for every test of the process.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,7 +20,5 @@ int main(int argc, char** argv) {
     if (!plat::init(argc, argv)) return 1;
     const int result = RUN_ALL_TESTS();
     std::filesystem::remove(settings);
-    // The verdict is in; leave without the toolkit's teardown at exit, which is not under test here.
-    std::fflush(nullptr);
-    std::_Exit(result);
+    return result;
 }
