@@ -1,0 +1,47 @@
+// qd-e2e-rect: prints where a control of one of the program's dialogs lies, in pixels relative
+// to the dialog's client area, so the end-to-end scripts click the control they mean.
+// Usage: qd-e2e-rect <template> <control id>    prints "left top width height"
+//        qd-e2e-rect <template>                 prints the dialog's own size as "0 0 width height"
+// It must run on the same display (and so the same fonts) as the program under test.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "resources/resources.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: qd-e2e-rect <template> [control id]\n");
+        return 2;
+    }
+    const plat::DialogTemplate* t = findDialogTemplate(argv[1]);
+    if (!t) {
+        std::fprintf(stderr, "qd-e2e-rect: no dialog template \"%s\"\n", argv[1]);
+        return 2;
+    }
+    if (!plat::init(argc, argv)) {
+        std::fprintf(stderr, "qd-e2e-rect: cannot open the display\n");
+        return 1;
+    }
+    const plat::DialogBaseUnits units = plat::dialogBaseUnits(t->fontName, t->fontPoints);
+    if (argc == 2) {
+        const plat::Rect r = plat::dialogUnitsToPixels(units, 0, 0, t->cx, t->cy);
+        std::printf("0 0 %d %d\n", r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    char* end = nullptr;
+    const long id = std::strtol(argv[2], &end, 10);
+    if (!end || *end != '\0') {
+        std::fprintf(stderr, "qd-e2e-rect: \"%s\" is not a control id\n", argv[2]);
+        return 2;
+    }
+    for (int i = 0; i < t->controlCount; ++i) {
+        const plat::ControlTemplate& c = t->controls[i];
+        if (c.id != id) continue;
+        const plat::Rect r = plat::dialogUnitsToPixels(units, c.x, c.y, c.cx, c.cy);
+        std::printf("%d %d %d %d\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    std::fprintf(stderr, "qd-e2e-rect: template \"%s\" has no control %ld\n", argv[1], id);
+    return 2;
+}

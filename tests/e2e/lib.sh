@@ -1,0 +1,257 @@
+# Shared steps of the end-to-end scripts: a private Xvfb display, the program started on it,
+# bounded waits for its windows, clicks on template controls, screenshots and pixel checks.
+# Sourced by each e2e_*.sh script; those set TEST_NAME first and call e2e_setup with
+#   <program> <qd-e2e-rect> <artefact directory>.
+# Every process started here is remembered by its PID and ended by the exit trap.
+
+set -u
+
+E2E_PIDS=()
+E2E_FAILED=0
+E2E_DISPLAY_NUM=
+E2E_PROG_PID=
+E2E_SURFACE_HEIGHT=436  # the board below the menu bar: 474 outer pixels less caption and menu
+
+e2e_log() { echo "[$TEST_NAME $(date +%T)] $*"; }
+
+e2e_skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+
+e2e_setup() {
+    PROGRAM=$1
+    RECT_TOOL=$2
+    ARTEFACTS=$3
+    for tool in Xvfb xdotool xdpyinfo import compare convert; do
+        command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed (scripts/install-deps.sh --tests)"
+    done
+    [ -x "$PROGRAM" ] || { echo "FAIL: no program at $PROGRAM"; exit 1; }
+    [ -x "$RECT_TOOL" ] || { echo "FAIL: no helper at $RECT_TOOL"; exit 1; }
+    mkdir -p "$ARTEFACTS"
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/qd-$TEST_NAME.XXXXXX")
+    SETTINGS=$WORK/quorvane.ini
+    export XDG_RUNTIME_DIR=$WORK/runtime
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    trap e2e_cleanup EXIT
+    trap 'e2e_fail "interrupted"' INT TERM
+    e2e_start_xvfb
+}
+
+# A display number nobody holds: the lock file is created by Xvfb itself, so two tests that pick
+# the same number at once are told apart by Xvfb refusing the second, and the loop moves on.
+e2e_start_xvfb() {
+    local n deadline
+    for n in $(seq 90 199); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb-$n.log" 2>&1 &
+        local pid=$!
+        deadline=$((SECONDS + 15))
+        while [ $SECONDS -lt $deadline ]; do
+            if ! kill -0 "$pid" 2>/dev/null; then break; fi
+            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                E2E_PIDS+=("$pid")
+                E2E_DISPLAY_NUM=$n
+                export DISPLAY=":$n"
+                e2e_log "Xvfb on $DISPLAY (pid $pid)"
+                return 0
+            fi
+            sleep 0.2
+        done
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    echo "FAIL: no Xvfb display could be started"
+    exit 1
+}
+
+# Starts the program with the settings file of this run; its output goes to <log>.
+e2e_start_program() {
+    local log=$WORK/program-$1.log
+    shift
+    env QT_QPA_PLATFORM=xcb QUORVANE_SETTINGS="$SETTINGS" QUORVANE_NO_BANNER_PAUSE=1 "$@" \
+        "$PROGRAM" >"$log" 2>&1 &
+    E2E_PROG_PID=$!
+    E2E_PROG_LOG=$log
+    E2E_PIDS+=("$E2E_PROG_PID")
+    e2e_log "program started (pid $E2E_PROG_PID)"
+}
+
+# Waits up to <seconds> for the program to end; prints its exit code, or fails.
+e2e_wait_program_exit() {
+    local seconds=$1 deadline=$((SECONDS + $1))
+    while [ $SECONDS -lt $deadline ]; do
+        if ! kill -0 "$E2E_PROG_PID" 2>/dev/null; then
+            wait "$E2E_PROG_PID"
+            E2E_EXIT_CODE=$?
+            e2e_log "program ended with code $E2E_EXIT_CODE"
+            return 0
+        fi
+        sleep 0.2
+    done
+    e2e_fail "the program did not end within $seconds s"
+}
+
+e2e_list_windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        echo "  $w \"$(xdotool getwindowname "$w" 2>/dev/null)\" $(xdotool getwindowgeometry "$w" 2>/dev/null | tr -s ' \n' ' ')"
+    done
+}
+
+# Sets WIN to the id of the visible window whose caption matches the regular expression,
+# waiting up to <seconds>; fails with the list of the windows that are there. (A variable, not
+# output: a failure inside a command substitution would end only the subshell.)
+e2e_wait_window() {
+    local pattern=$1 seconds=$2 deadline=$((SECONDS + $2)) w
+    while [ $SECONDS -lt $deadline ]; do
+        w=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
+        if [ -n "$w" ]; then
+            WIN=$w
+            return 0
+        fi
+        if [ -n "$E2E_PROG_PID" ] && ! kill -0 "$E2E_PROG_PID" 2>/dev/null; then
+            e2e_fail "the program ended while waiting for a window \"$pattern\""
+        fi
+        sleep 0.2
+    done
+    e2e_fail "no window \"$pattern\" within $seconds s"
+}
+
+# Waits until no visible window matches, up to <seconds>.
+e2e_wait_window_gone() {
+    local pattern=$1 seconds=$2 deadline=$((SECONDS + $2))
+    while [ $SECONDS -lt $deadline ]; do
+        [ -z "$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null)" ] && return 0
+        sleep 0.2
+    done
+    e2e_fail "window \"$pattern\" still there after $seconds s"
+}
+
+e2e_focus() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    sleep 0.2
+}
+
+e2e_key() {
+    local w=$1
+    shift
+    e2e_focus "$w"
+    xdotool key --clearmodifiers "$@"
+    sleep 0.3
+}
+
+# Sets RECT to the pixel rectangle "left top width height" of control <id> of dialog template
+# <name>, relative to the dialog's client area.
+e2e_control_rect() {
+    RECT=$("$RECT_TOOL" "$1" "$2" 2>"$WORK/rect.err") ||
+        e2e_fail "no rectangle for $1 control $2: $(cat "$WORK/rect.err")"
+}
+
+# Clicks a point of a control: "indicator" (the box or circle of a check box or radio button,
+# at its left end) or "centre".
+e2e_click_control() {
+    local w=$1 template=$2 id=$3 where=${4:-centre} x y
+    e2e_control_rect "$template" "$id"
+    set -- $RECT
+    if [ "$where" = indicator ]; then
+        x=$(($1 + $4 / 2))
+    else
+        x=$(($1 + $3 / 2))
+    fi
+    y=$(($2 + $4 / 2))
+    e2e_focus "$w"
+    xdotool mousemove --window "$w" "$x" "$y" click 1
+    sleep 0.4
+}
+
+# Screen position "x y" of a window's top-left corner.
+e2e_window_origin() {
+    xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'
+}
+
+e2e_window_size() {
+    xdotool getwindowgeometry --shell "$1" | awk -F= '/^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print w, h}'
+}
+
+# Screen position of the board surface's top-left corner: the surface fills the main window
+# below the menu bar.
+e2e_board_origin() {
+    local ox oy w h
+    read -r ox oy < <(e2e_window_origin "$1")
+    read -r w h < <(e2e_window_size "$1")
+    echo "$ox $((oy + h - E2E_SURFACE_HEIGHT))"
+}
+
+# <name>.png in the artefact directory: "" gives the test's own name, others are suffixed.
+e2e_screenshot() {
+    local file=$ARTEFACTS/$TEST_NAME${1:+-$1}.png
+    import -display "$DISPLAY" -window root "$file" 2>/dev/null && e2e_log "screenshot $file"
+}
+
+# Crops <geometry> (WxH+X+Y, screen coordinates) of the current screen into <file>.
+e2e_grab() {
+    import -display "$DISPLAY" -window root -crop "$1" +repage "$2" 2>/dev/null ||
+        e2e_fail "cannot grab $1"
+}
+
+# Number of differing pixels between two images of the same size.
+e2e_pixel_diff() {
+    compare -metric AE "$1" "$2" null: 2>&1 | awk '{print int($1)}'
+}
+
+# Sets GEOM to the screen geometry (WxH+X+Y) of a control of a dialog window: the whole control
+# or its indicator (a square as high as the control at its left end).
+e2e_control_geometry() {
+    local w=$1 template=$2 id=$3 part=${4:-whole} ox oy
+    read -r ox oy < <(e2e_window_origin "$w")
+    e2e_control_rect "$template" "$id"
+    set -- $RECT
+    if [ "$part" = indicator ]; then
+        GEOM="$4x$4+$((ox + $1))+$((oy + $2))"
+    else
+        GEOM="$3x$4+$((ox + $1))+$((oy + $2))"
+    fi
+}
+
+# The first start of a settings file opens the help at the new player's page; it is moved to
+# the lower right corner so that it covers neither the board nor the dialogs.
+e2e_move_help_aside() {
+    e2e_wait_window '^Quorvane Dice Help$' "${1:-15}"
+    xdotool windowmove "$WIN" 900 620
+    sleep 0.3
+}
+
+e2e_fail() {
+    echo "FAIL: $*"
+    echo "Visible windows:"
+    e2e_list_windows
+    if [ -n "${E2E_PROG_LOG:-}" ] && [ -s "$E2E_PROG_LOG" ]; then
+        echo "Program output:"
+        tail -n 20 "$E2E_PROG_LOG"
+    fi
+    E2E_FAILED=1
+    [ -n "$E2E_DISPLAY_NUM" ] && e2e_screenshot failure
+    exit 1
+}
+
+e2e_cleanup() {
+    local code=$? pid
+    if [ -n "$E2E_DISPLAY_NUM" ] && [ "$E2E_FAILED" = 0 ] && [ "$code" != 0 ] && [ "$code" != 77 ]; then
+        e2e_screenshot failure
+    fi
+    # Newest first: the program before its display.
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; --i)); do
+        pid=${E2E_PIDS[i]}
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null
+            for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+            kill -9 "$pid" 2>/dev/null
+        fi
+        wait "$pid" 2>/dev/null
+    done
+    if [ "$code" = 0 ]; then rm -rf "$WORK"; else echo "work files kept in $WORK"; fi
+    exit "$code"
+}
