@@ -6,11 +6,15 @@ NetSocket* netSocket = nullptr;
 
 NetSocket::NetSocket(int port) : port_(port) {}
 
-NetSocket::~NetSocket() { close(); }
+NetSocket::~NetSocket() {
+    close();
+}
 
 int NetSocket::startListening() {
     listening_ = 1;
     return 1;
 }
 
-void NetSocket::close() { listening_ = 0; }
+void NetSocket::close() {
+    listening_ = 0;
+}

@@ -15,8 +15,8 @@ const char* const diceStyleLabels[DICE_STYLE_COUNT] = {
 static const char* const faceStems[DICE_STYLE_COUNT] = {
     "White", "Red", "Blue", "Green", "Purple", "Black", "Grey", "RedLED", "GreenLED"};
 static const char* const smallDieNames[DICE_STYLE_COUNT] = {
-    "WHITE_DIE_SM",  "RED_DIE_SM",  "BLUE_DIE_SM",   "GREEN_DIE_SM",   "PURPLE_DIE_SM",
-    "BLACK_DIE_SM",  "GREY_DIE_SM", "REDLED_DIE_SM", "GREENLED_DIE_SM"};
+    "WHITE_DIE_SM", "RED_DIE_SM",  "BLUE_DIE_SM",   "GREEN_DIE_SM",   "PURPLE_DIE_SM",
+    "BLACK_DIE_SM", "GREY_DIE_SM", "REDLED_DIE_SM", "GREENLED_DIE_SM"};
 static const char* const placeholderNames[3] = {"DieRoll", "DieHold", "DieHeld"};
 
 plat::BitmapHandle dieBitmaps[10] = {};
@@ -32,9 +32,13 @@ void (*drawBitmapFn)(plat::WindowHandle, int, int, plat::BitmapHandle) = plat::d
 // The field has five digit places; a larger value shows as the largest it can hold.
 constexpr int MAX_SHOWN_SCORE = 99999;
 
-int clampDiceStyle(int style) { return (style >= 0 && style < DICE_STYLE_COUNT) ? style : 0; }
+int clampDiceStyle(int style) {
+    return (style >= 0 && style < DICE_STYLE_COUNT) ? style : 0;
+}
 
-plat::BitmapHandle smallDieFor(int style) { return smallDieBitmaps[clampDiceStyle(style)]; }
+plat::BitmapHandle smallDieFor(int style) {
+    return smallDieBitmaps[clampDiceStyle(style)];
+}
 
 template <typename R>
 static plat::Rect toRect(const R& r) {
@@ -62,7 +66,8 @@ int LoadBoardBitmaps() {
         if (!dieBitmaps[7 + i]) return 0;
     }
     // The miniatures only decorate the New Game dialog; a missing one is not fatal.
-    for (int s = 0; s < DICE_STYLE_COUNT; ++s) smallDieBitmaps[s] = plat::loadBitmap(smallDieNames[s]);
+    for (int s = 0; s < DICE_STYLE_COUNT; ++s)
+        smallDieBitmaps[s] = plat::loadBitmap(smallDieNames[s]);
 
     char name[16];
     for (int d = 0; d < 10; ++d) {
@@ -135,7 +140,8 @@ void DrawScoreNumber(int line, int value) {
     bool drawn = false;
     for (int k = 0; k < 4; ++k) {
         if (digits[k] > 0 || drawn) {
-            BlitBitmap(x + scoreDigitOffset[k].x, y + scoreDigitOffset[k].y, scoreDigitBitmaps[digits[k]]);
+            BlitBitmap(x + scoreDigitOffset[k].x, y + scoreDigitOffset[k].y,
+                       scoreDigitBitmaps[digits[k]]);
             drawn = true;
         }
     }
@@ -176,11 +182,13 @@ void DrawNamePlate() {
     if (!mainWindow) return;
     BlitBitmap(namePlateRect.left - 4, namePlateRect.top - 4, namePlateBitmap);
     char name[NAME_SIZE];
-    copyText(name, sizeof name, (currentSeat >= 0 && currentSeat < MAX_SEATS) ? players[currentSeat].name : "");
+    copyText(name, sizeof name,
+             (currentSeat >= 0 && currentSeat < MAX_SEATS) ? players[currentSeat].name : "");
     plat::TextStyle style;
     style.text = plat::rgb(255, 0, 0);
     style.background = plat::rgb(0, 0, 0);
-    style.flags = plat::TEXT_CENTER | plat::TEXT_VCENTER | plat::TEXT_SINGLELINE | plat::TEXT_OPAQUE;
+    style.flags =
+        plat::TEXT_CENTER | plat::TEXT_VCENTER | plat::TEXT_SINGLELINE | plat::TEXT_OPAQUE;
     plat::drawText(mainWindow, name, toRect(namePlateRect), style);
 }
 
@@ -188,13 +196,20 @@ template <typename Slots>
 static void drawArea(const DiceArea& area, const Slots& slots, int placeholder) {
     for (int i = 0; i < 6; ++i) {
         const int v = area.dice[i];
-        BlitBitmap(slots[i].left, slots[i].top, (v >= 1 && v <= 6) ? dieBitmaps[v] : dieBitmaps[placeholder]);
+        BlitBitmap(slots[i].left, slots[i].top,
+                   (v >= 1 && v <= 6) ? dieBitmaps[v] : dieBitmaps[placeholder]);
     }
 }
 
-void DrawRollArea() { drawArea(turnState.rollArea, rollAreaSlots, 7); }
-void DrawHoldArea() { drawArea(turnState.holdArea, holdAreaSlots, 8); }
-void DrawSetAsideArea() { drawArea(turnState.setAside, setAsideSlots, 9); }
+void DrawRollArea() {
+    drawArea(turnState.rollArea, rollAreaSlots, 7);
+}
+void DrawHoldArea() {
+    drawArea(turnState.holdArea, holdAreaSlots, 8);
+}
+void DrawSetAsideArea() {
+    drawArea(turnState.setAside, setAsideSlots, 9);
+}
 
 void DrawDiceAreas() {
     DrawRollArea();

@@ -20,7 +20,9 @@ static void gameOverMessage() {
 }
 
 // Network play is not built yet: there is nobody to send the board to.
-static int sendBoardMailStub(int, int) { return 0; }
+static int sendBoardMailStub(int, int) {
+    return 0;
+}
 
 void InstallShellHooks() {
     GameHooks h{};

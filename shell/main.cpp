@@ -72,7 +72,8 @@ static int WinMain() {
     const intptr_t result = RunNewGameDialog();
     if (result == -1) {
         char text[64];
-        formatText(text, sizeof text, "Failed to create New Game dialog (%d)", static_cast<int>(result));
+        formatText(text, sizeof text, "Failed to create New Game dialog (%d)",
+                   static_cast<int>(result));
         plat::messageBox(plat::focusWindow(), text, "NewGame Dialog", plat::MB_OK);
     }
 

@@ -55,7 +55,8 @@ void rollOrStay(bool roll) {
     const int result = roll ? rollCommand() : stayCommand();
     // The engine answers 0 only for a mail it could not send; a client tells the user.
     if (result == 0 && isClient == 1)
-        ShowError("SENDMAIL ERROR", roll ? "Can not send mail [ROLL]. (client)" : "Can not send mail [STAY]. (client)");
+        ShowError("SENDMAIL ERROR", roll ? "Can not send mail [ROLL]. (client)"
+                                         : "Can not send mail [STAY]. (client)");
 }
 
 void toggleScoreBoard() {
@@ -87,8 +88,8 @@ int handleCommand(plat::WindowHandle window, int id) {
     switch (id) {
         case CMD_NEW:
             if (gameInProgress == 1 &&
-                plat::messageBox(window, "Quit the current game and start a new one?", "Are you sure?",
-                                 plat::MB_YESNO) != plat::ID_YES)
+                plat::messageBox(window, "Quit the current game and start a new one?",
+                                 "Are you sure?", plat::MB_YESNO) != plat::ID_YES)
                 return 1;
             RunNewGameDialog();
             return 1;
@@ -109,8 +110,8 @@ int handleCommand(plat::WindowHandle window, int id) {
             toggleAwards();
             return 1;
         case CMD_RESET_AWARDS:
-            if (plat::messageBox(window, "Do you want to reset all the award holders and values?", "Are you sure?",
-                                 plat::MB_YESNO) == plat::ID_YES)
+            if (plat::messageBox(window, "Do you want to reset all the award holders and values?",
+                                 "Are you sure?", plat::MB_YESNO) == plat::ID_YES)
                 resetAwards();
             return 1;
         case CMD_HELP_CONTENTS:
@@ -161,7 +162,8 @@ void mouseDown(intptr_t lParam, bool selectAll) {
 }
 
 void timerTick() {
-    // A modal dialog opened inside a tick runs its own loop; its nested ticks must not poll or move.
+    // A modal dialog opened inside a tick runs its own loop; its nested ticks must not poll or
+    // move.
     if (timerBusy == 1) return;
     timerBusy = 1;
     if (pollMailFn() == 1) {

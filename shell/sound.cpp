@@ -2,7 +2,6 @@
 // the sound switch and the level of the current seat's kind allow it.
 #include "shell/sound.h"
 
-
 #include "core/game.h"
 #include "resources/embedded.h"
 #include "setup/settings.h"
@@ -30,7 +29,8 @@ LoadedSound soundResources[SOUND_COUNT] = {};
 
 const LoadedSound* loadedSound(int resourceId) {
     for (int i = 0; i < SOUND_COUNT; ++i)
-        if (loadOrder[i] == resourceId) return soundResources[i].data ? &soundResources[i] : nullptr;
+        if (loadOrder[i] == resourceId)
+            return soundResources[i].data ? &soundResources[i] : nullptr;
     return nullptr;
 }
 
@@ -67,19 +67,32 @@ void ReadSoundSettings() {
 
 int soundResourceFor(int code) {
     switch (code) {
-        case 0: return 501;
-        case 1: return 504;
-        case 2: return 503;
-        case 3: return 502;
-        case 4: return 506;
-        case 5: return 505;
-        case 6: return 507;
-        case 7: return 508;
-        case 8: return 509;
-        case 9: return 512;
-        case 11: return 510;
-        case 12: return 513;
-        default: return 0;
+        case 0:
+            return 501;
+        case 1:
+            return 504;
+        case 2:
+            return 503;
+        case 3:
+            return 502;
+        case 4:
+            return 506;
+        case 5:
+            return 505;
+        case 6:
+            return 507;
+        case 7:
+            return 508;
+        case 8:
+            return 509;
+        case 9:
+            return 512;
+        case 11:
+            return 510;
+        case 12:
+            return 513;
+        default:
+            return 0;
     }
 }
 
@@ -90,10 +103,17 @@ void PlayGameSound(int code) {
     // Between turns the seat index can stand one past the table; that counts as "no kind".
     if (currentSeat >= 0 && currentSeat < MAX_SEATS) {
         switch (players[currentSeat].kind) {
-            case Local: level = soundLevelLocal; break;
-            case Computer: level = soundLevelComputer; break;
-            case Remote: level = soundLevelNetwork; break;
-            default: break;
+            case Local:
+                level = soundLevelLocal;
+                break;
+            case Computer:
+                level = soundLevelComputer;
+                break;
+            case Remote:
+                level = soundLevelNetwork;
+                break;
+            default:
+                break;
         }
     }
     if ((code == 0 || code == 7) && level == 0) return;

@@ -25,14 +25,16 @@ int RegisterMainClass() {
     // The window class (name, icon, menu, green background) travels with the main window itself.
     netSocket = new (std::nothrow) NetSocket(MAIL_PORT);
     networkAvailable = GetMyMachineInfo() == 1 ? 1 : 0;
-    if (!networkAvailable) plat::messageBox(plat::focusWindow(), "GetMyMachineInfo Failed", "ERROR", plat::MB_OK);
+    if (!networkAvailable)
+        plat::messageBox(plat::focusWindow(), "GetMyMachineInfo Failed", "ERROR", plat::MB_OK);
     return 1;
 }
 
 int CreateMainWindow() {
     int16_t x = 0, y = 0, w = 0, h = 0;
     ComputeBoardLayout(plat::systemMetric(plat::SM_CYCAPTION), plat::systemMetric(plat::SM_CYMENU),
-                       plat::systemMetric(plat::SM_CXSCREEN), plat::systemMetric(plat::SM_CYSCREEN), &x, &y, &w, &h);
+                       plat::systemMetric(plat::SM_CXSCREEN), plat::systemMetric(plat::SM_CYSCREEN),
+                       &x, &y, &w, &h);
     plat::MainWindowSpec spec{};
     spec.className = "Quorvan";
     spec.caption = "Quorvane Dice";
@@ -50,7 +52,8 @@ int CreateMainWindow() {
     stayButton = plat::createButton(mainWindow, "Stay", 301, 292, 156, 100, 25, false);
     if (!rollButton || !stayButton) return 0;
     if (!plat::setTimer(mainWindow, 1, 125)) {
-        plat::messageBox(plat::focusWindow(), "SetTimer for computer players failed", "ERROR!", plat::MB_OK);
+        plat::messageBox(plat::focusWindow(), "SetTimer for computer players failed", "ERROR!",
+                         plat::MB_OK);
         return 0;
     }
     return 1;

@@ -23,8 +23,12 @@ int clientWidth = 0, clientHeight = 0;
 constexpr int CONTINUE_ID = 1;
 constexpr plat::Color lightGrey = plat::rgb(192, 192, 192);
 
-int width(const plat::Rect& r) { return r.right - r.left; }
-int height(const plat::Rect& r) { return r.bottom - r.top; }
+int width(const plat::Rect& r) {
+    return r.right - r.left;
+}
+int height(const plat::Rect& r) {
+    return r.bottom - r.top;
+}
 void offset(plat::Rect& r, int dx, int dy) {
     r.left += dx;
     r.right += dx;
@@ -74,8 +78,10 @@ void layOut(plat::WindowHandle dlg) {
     const int top = std::max(ih, th);
     const int gap = (B - top - bh) / (2 + (bannerBody ? 1 : 0));
     const int xTitle = (A - tw) / 2;
-    offset(titleRect, xTitle + 8 + (bannerIcon ? iw / 2 : 0), gap + 8 + (th < ih ? (ih - th) / 2 : 0));
-    if (bannerIcon) offset(iconRect, (xTitle - iw) / 2 + 8, gap + 8 + (th > ih ? (th - ih) / 2 : 0));
+    offset(titleRect, xTitle + 8 + (bannerIcon ? iw / 2 : 0),
+           gap + 8 + (th < ih ? (ih - th) / 2 : 0));
+    if (bannerIcon)
+        offset(iconRect, (xTitle - iw) / 2 + 8, gap + 8 + (th > ih ? (th - ih) / 2 : 0));
     const int upperBottom = std::max(titleRect.bottom, iconRect.bottom);
     if (bannerBody) offset(bodyRect, (A - bw) / 2 + 8, gap + upperBottom);
     if (bannerModal) {
@@ -90,8 +96,8 @@ void layOut(plat::WindowHandle dlg) {
     }
     clientWidth = windowWidth - 2 * frameX;
     clientHeight = windowHeight - 2 * frameY;
-    plat::moveWindow(dlg, (desk.right - windowWidth) / 2, (desk.bottom - windowHeight) / 2, windowWidth,
-                     windowHeight, false);
+    plat::moveWindow(dlg, (desk.right - windowWidth) / 2, (desk.bottom - windowHeight) / 2,
+                     windowWidth, windowHeight, false);
 }
 
 void paint(plat::WindowHandle dlg) {
@@ -105,9 +111,11 @@ void paint(plat::WindowHandle dlg) {
     plat::fillRect(dlg, plat::Rect{0, 0, clientWidth, clientHeight}, lightGrey);
     const plat::Rect card{8, 8, clientWidth - 8, clientHeight - 8};
     DrawEtchedFrame(dlg, card);
-    DrawShadowText(dlg, bannerTitle, titleRect, plat::rgb(0, 255, 0), plat::rgb(0, 0, 0), bannerFont);
+    DrawShadowText(dlg, bannerTitle, titleRect, plat::rgb(0, 255, 0), plat::rgb(0, 0, 0),
+                   bannerFont);
     if (bannerBody)
-        DrawShadowText(dlg, bannerBody, bodyRect, plat::rgb(0, 0, 0), plat::rgb(128, 128, 128), plat::TextStyle{});
+        DrawShadowText(dlg, bannerBody, bodyRect, plat::rgb(0, 0, 0), plat::rgb(128, 128, 128),
+                       plat::TextStyle{});
     if (bannerIcon) plat::drawIcon(dlg, iconRect.left, iconRect.top, bannerIcon);
 }
 
@@ -170,7 +178,8 @@ intptr_t BannerDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, in
     }
 }
 
-int ShowBanner(plat::WindowHandle owner, const char* iconName, const char* title, const char* body, int modal) {
+int ShowBanner(plat::WindowHandle owner, const char* iconName, const char* title, const char* body,
+               int modal) {
     if (!title || bannerWindow) return 0;
     bannerIcon = iconName;
     bannerTitle = title;
@@ -195,6 +204,7 @@ void CloseBanner() {
 
 int ShowAboutBox(int modal) {
     static char body[96];
-    formatText(body, sizeof body, "Version %s\n\nA Game of Temptation and Chance", "V2.40.1027  [Mar  7 2004]");
+    formatText(body, sizeof body, "Version %s\n\nA Game of Temptation and Chance",
+               "V2.40.1027  [Mar  7 2004]");
     return ShowBanner(mainWindow, "Quorvan", "Quorvane Dice", body, modal);
 }

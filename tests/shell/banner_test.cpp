@@ -1,21 +1,25 @@
 // The title banner and About box: one banner at a time, "Continue" only in the About box, Escape
 // does not close it, and a title too wide for the desktop still gives a window that fits.
+#include "shell/banner/banner.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "shell/app.h"
-#include "shell/banner/banner.h"
 
 namespace {
 
-intptr_t quietProc(plat::WindowHandle, unsigned, intptr_t, intptr_t) { return 0; }
+intptr_t quietProc(plat::WindowHandle, unsigned, intptr_t, intptr_t) {
+    return 0;
+}
 
 class BannerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat::MainWindowSpec spec{"QuorvanBanner", "Quorvane Dice", 0, 0, 414, 474, plat::rgb(0, 128, 0),
-                                  nullptr, nullptr, quietProc};
+        plat::MainWindowSpec spec{
+            "QuorvanBanner",      "Quorvane Dice", 0,       0,        414, 474,
+            plat::rgb(0, 128, 0), nullptr,         nullptr, quietProc};
         mainWindow = plat::createMainWindow(spec);
         ASSERT_NE(mainWindow, nullptr);
         hookCalls = 0;

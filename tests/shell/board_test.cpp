@@ -1,5 +1,7 @@
 // The board's drawing: which pictures land where for the score digits, the placeholders of empty
 // slots, the order of a full redraw, and the die style table.
+#include "shell/board.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include "core/game.h"
 #include "core/layout.h"
 #include "shell/app.h"
-#include "shell/board.h"
 #include "shell/shell.h"
 
 namespace {
@@ -18,9 +19,13 @@ struct Drawn {
     plat::BitmapHandle bitmap;
 };
 std::vector<Drawn> drawn;
-void recordDraw(plat::WindowHandle, int x, int y, plat::BitmapHandle b) { drawn.push_back({x, y, b}); }
+void recordDraw(plat::WindowHandle, int x, int y, plat::BitmapHandle b) {
+    drawn.push_back({x, y, b});
+}
 
-plat::BitmapHandle fake(uintptr_t n) { return reinterpret_cast<plat::BitmapHandle>(0x1000 + n * 16); }
+plat::BitmapHandle fake(uintptr_t n) {
+    return reinterpret_cast<plat::BitmapHandle>(0x1000 + n * 16);
+}
 
 // The score digits as stand-in handles: nothing but the recorder ever sees them.
 class ScoreDigitTest : public ::testing::Test {
@@ -51,10 +56,17 @@ struct DigitCase {
 };
 
 const DigitCase digitCases[] = {
-    {0, 0, "....0"},     {1, 50, "...50"},     {2, 500, "..500"},      {3, 1050, ".1050"},
-    {4, 10000, "10000"}, {0, 20000, "20000"},  {1, 9950, ".9950"},     {2, 100, "..100"},
+    {0, 0, "....0"},
+    {1, 50, "...50"},
+    {2, 500, "..500"},
+    {3, 1050, ".1050"},
+    {4, 10000, "10000"},
+    {0, 20000, "20000"},
+    {1, 9950, ".9950"},
+    {2, 100, "..100"},
     // Beyond five places the field shows the largest value it can hold.
-    {3, 123456, "99990"}, {4, -50, "....0"},
+    {3, 123456, "99990"},
+    {4, -50, "....0"},
 };
 
 }  // namespace
@@ -114,8 +126,9 @@ class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         initGameRecords();
-        plat::MainWindowSpec spec{"QuorvanBoard", "Quorvane Dice", 0, 0, 414, 474, plat::rgb(0, 128, 0),
-                                  nullptr, nullptr, &BoardTest::proc};
+        plat::MainWindowSpec spec{
+            "QuorvanBoard", "Quorvane Dice", 0, 0, 414, 474, plat::rgb(0, 128, 0), nullptr,
+            nullptr,        &BoardTest::proc};
         mainWindow = plat::createMainWindow(spec);
         ASSERT_NE(mainWindow, nullptr);
         ASSERT_EQ(LoadBoardBitmaps(), 1);
@@ -155,7 +168,8 @@ TEST_F(BoardTest, FullRedrawOrderAndPlaceholders) {
         EXPECT_EQ(r.x, rollAreaSlots[i].left);
         EXPECT_EQ(r.y, rollAreaSlots[i].top);
         const int v = rolled[i];
-        EXPECT_EQ(r.bitmap, (v >= 1 && v <= 6) ? dieBitmaps[v] : dieBitmaps[7]) << "roll slot " << i;
+        EXPECT_EQ(r.bitmap, (v >= 1 && v <= 6) ? dieBitmaps[v] : dieBitmaps[7])
+            << "roll slot " << i;
         const Drawn& h = drawn[dice + 6 + i];
         EXPECT_EQ(h.y, holdAreaSlots[i].top);
         EXPECT_EQ(h.bitmap, i == 4 ? dieBitmaps[2] : dieBitmaps[8]) << "hold slot " << i;

@@ -1,9 +1,9 @@
 // Entry point of the shell tests: one toolkit application for every test of the process.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/platform.h"
 
@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Each test process gets a settings file of its own, since CTest runs them side by side.
     const std::string settings =
-        (std::filesystem::temp_directory_path() / ("qd-shell-" + std::to_string(getpid()) + ".ini")).string();
+        (std::filesystem::temp_directory_path() / ("qd-shell-" + std::to_string(getpid()) + ".ini"))
+            .string();
     std::filesystem::remove(settings);
     setenv("QUORVANE_SETTINGS", settings.c_str(), 1);
     if (!plat::init(argc, argv)) return 1;

@@ -19,10 +19,16 @@ namespace {
 
 int pollAnswer = 1;
 int ticks = 0;
-int pollMailStub() { return pollAnswer; }
-void countTick() { ++ticks; }
+int pollMailStub() {
+    return pollAnswer;
+}
+void countTick() {
+    ++ticks;
+}
 
-void command(int id) { MainWndProc(mainWindow, plat::MSG_COMMAND, id, 0); }
+void command(int id) {
+    MainWndProc(mainWindow, plat::MSG_COMMAND, id, 0);
+}
 void click(unsigned msg, const BoardRect& slot) {
     MainWndProc(mainWindow, msg, 0, plat::packPoint(slot.left + 20, slot.top + 20));
 }
@@ -111,8 +117,8 @@ TEST_F(TickTest, PollAnswersByGameState) {
 
 // A modal dialog opened by a computer step runs its own loop; the ticks it dispatches do nothing.
 TEST_F(TickTest, ModalDialogInsideATickStopsNestedTicks) {
-    plat::MainWindowSpec spec{"QuorvanTick", "Quorvane Dice", 0, 0, 414, 474, plat::rgb(0, 128, 0),
-                              nullptr, nullptr, MainWndProc};
+    plat::MainWindowSpec spec{"QuorvanTick", "Quorvane Dice",      0,       0,       414,
+                              474,           plat::rgb(0, 128, 0), nullptr, nullptr, MainWndProc};
     mainWindow = plat::createMainWindow(spec);
     ASSERT_NE(mainWindow, nullptr);
     ASSERT_TRUE(plat::setTimer(mainWindow, 1, 125));
@@ -129,11 +135,15 @@ TEST_F(TickTest, ModalDialogInsideATickStopsNestedTicks) {
         ticksWhileOpen = ticks;
         plat::endDialog(dlg, 1);
     });
-    static const plat::DialogTemplate pause{"TickPause", "Pause", nullptr, 8, 0, 0, 80, 40,
-                                            plat::DS_POPUP | plat::DS_CAPTION, nullptr, 0};
+    static const plat::DialogTemplate pause{
+        "TickPause", "Pause", nullptr, 8, 0, 0, 80, 40, plat::DS_POPUP | plat::DS_CAPTION,
+        nullptr,     0};
     computerTickFn = [] {
         ++ticks;
-        if (ticks == 1) plat::dialogBox(pause, mainWindow, [](plat::WindowHandle, unsigned, intptr_t, intptr_t) -> intptr_t { return 0; });
+        if (ticks == 1)
+            plat::dialogBox(
+                pause, mainWindow,
+                [](plat::WindowHandle, unsigned, intptr_t, intptr_t) -> intptr_t { return 0; });
     };
     for (int i = 0; i < 40 && ticks < 3; ++i) plat::processPendingMessages(100);
     EXPECT_EQ(ticksAtOpen, 1);

@@ -1,5 +1,7 @@
 // Which event codes reach the speaker: minimized window, the switch, the level of the current
 // seat's kind, the two "Full Sounds" codes and codes without a sound.
+#include "shell/sound.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,12 +11,13 @@
 #include "setup/settings.h"
 #include "shell/app.h"
 #include "shell/shell.h"
-#include "shell/sound.h"
 
 namespace {
 
 std::vector<const unsigned char*> played;
-void recordWave(const unsigned char* data, size_t) { played.push_back(data); }
+void recordWave(const unsigned char* data, size_t) {
+    played.push_back(data);
+}
 
 const unsigned char* soundData(int id) {
     char name[8];
@@ -33,8 +36,9 @@ protected:
         played.clear();
         playWaveFn = recordWave;
         LoadGameSounds();
-        plat::MainWindowSpec spec{"QuorvanSound", "Quorvane Dice", 0, 0, 414, 474, plat::rgb(0, 128, 0),
-                                  nullptr, nullptr, &SoundTest::proc};
+        plat::MainWindowSpec spec{
+            "QuorvanSound", "Quorvane Dice", 0, 0, 414, 474, plat::rgb(0, 128, 0), nullptr,
+            nullptr,        &SoundTest::proc};
         mainWindow = plat::createMainWindow(spec);
         ASSERT_NE(mainWindow, nullptr);
         plat::showWindow(mainWindow, plat::SHOW_NORMAL);

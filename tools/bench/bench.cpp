@@ -1,15 +1,14 @@
 // qd-bench: start-up time to the painted main window, peak memory during a computer game, idle
 // CPU with the main window's timer running, and the time of one full board redraw. Prints the
 // figures beside their targets; it asserts nothing.
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -61,7 +60,8 @@ QProcessEnvironment childEnvironment(const QString& settings, bool exitAfterPain
 }
 
 QString freshSettings(int n) {
-    const QString path = QStringLiteral("/tmp/qd-bench-%1-%2.ini").arg(QCoreApplication::applicationPid()).arg(n);
+    const QString path =
+        QStringLiteral("/tmp/qd-bench-%1-%2.ini").arg(QCoreApplication::applicationPid()).arg(n);
     QFile::remove(path);
     return path;
 }
@@ -111,7 +111,8 @@ struct IdleFigures {
     long hwmKb = -1;
 };
 
-IdleFigures idleRun(const QString& program, const QStringList& args, const QProcessEnvironment& env, int idleMs) {
+IdleFigures idleRun(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                    int idleMs) {
     IdleFigures f;
     QProcess p;
     p.setProcessEnvironment(env);
@@ -126,7 +127,8 @@ IdleFigures idleRun(const QString& program, const QStringList& args, const QProc
     const double seconds = t.nsecsElapsed() / 1e9;
     f.hwmKb = statusKb(p.processId(), "VmHWM:");
     if (before >= 0 && after >= 0)
-        f.cpuPercent = 100.0 * (after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+        f.cpuPercent =
+            100.0 * (after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
     stop(p);
     return f;
 }
@@ -134,7 +136,9 @@ IdleFigures idleRun(const QString& program, const QStringList& args, const QProc
 // ---- child: a two-computer game in this process, then repeated full redraws
 
 int gameOver = 0;
-void endOfGame() { gameOver = 1; }
+void endOfGame() {
+    gameOver = 1;
+}
 
 int computerGameChild(int redraws) {
     if (!plat::init(0, nullptr)) return 1;
@@ -176,7 +180,9 @@ int computerGameChild(int redraws) {
     for (int i = 0; i < redraws; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         DrawBoard();
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     std::printf("DRAWBOARD_US %.1f\n", median(us));
     std::fflush(stdout);
@@ -196,7 +202,12 @@ QByteArray runChild(const QStringList& args) {
 
 double field(const QByteArray& out, const char* key) {
     for (const QByteArray& line : out.split('\n'))
-        if (line.startsWith(key)) return line.mid(static_cast<int>(std::strlen(key))).trimmed().split(' ').first().toDouble();
+        if (line.startsWith(key))
+            return line.mid(static_cast<int>(std::strlen(key)))
+                .trimmed()
+                .split(' ')
+                .first()
+                .toDouble();
     return -1;
 }
 
@@ -205,7 +216,8 @@ double field(const QByteArray& out, const char* key) {
 int main(int argc, char** argv) {
     bool quick = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--computer-game") == 0) return computerGameChild(i + 1 < argc ? std::atoi(argv[i + 1]) : 500);
+        if (std::strcmp(argv[i], "--computer-game") == 0)
+            return computerGameChild(i + 1 < argc ? std::atoi(argv[i + 1]) : 500);
         if (std::strcmp(argv[i], "--quick") == 0) quick = true;
     }
     QCoreApplication app(argc, argv);
@@ -219,26 +231,36 @@ int main(int argc, char** argv) {
         base.push_back(startupMs(minwin, {}, childEnvironment(freshSettings(i), true)));
     }
     const double mOurs = median(ours), mBase = median(base);
-    std::printf("start-up to painted main window (banner pause left out, offscreen, median of %d):\n", runs);
+    std::printf(
+        "start-up to painted main window (banner pause left out, offscreen, median of %d):\n",
+        runs);
     std::printf("  quorvane %.1f ms, minimal Qt window %.1f ms, ratio %.2f\n", mOurs, mBase,
                 mBase > 0 ? mOurs / mBase : -1.0);
 
     const QByteArray game = runChild({"--computer-game", quick ? "50" : "1000"});
-    const IdleFigures baseIdle = idleRun(minwin, {"--stay"}, childEnvironment(freshSettings(100), false), quick ? 500 : 1000);
+    const IdleFigures baseIdle = idleRun(
+        minwin, {"--stay"}, childEnvironment(freshSettings(100), false), quick ? 500 : 1000);
     const double hwm = field(game, "VMHWM_KB");
     std::printf("peak memory during a two-computer game to 10,000 (%s):\n",
-                game.contains("finished") && !game.contains("unfinished") ? "game finished" : "game NOT finished");
-    std::printf("  quorvane %.1f MB, minimal Qt window %.1f MB, difference %.1f MB (target: at most +15 MB)\n",
-                hwm / 1024.0, baseIdle.hwmKb / 1024.0, (hwm - baseIdle.hwmKb) / 1024.0);
+                game.contains("finished") && !game.contains("unfinished") ? "game finished"
+                                                                          : "game NOT finished");
+    std::printf(
+        "  quorvane %.1f MB, minimal Qt window %.1f MB, difference %.1f MB (target: at most +15 "
+        "MB)\n",
+        hwm / 1024.0, baseIdle.hwmKb / 1024.0, (hwm - baseIdle.hwmKb) / 1024.0);
 
     const int idleMs = quick ? 1000 : 5000;
-    const IdleFigures idle = idleRun(program, {}, childEnvironment(freshSettings(101), false), idleMs);
-    std::printf("idle CPU with timer 1 running (New Game dialog open, %.1f s): %.3f %% of a core (target: below 0.5 %%)\n",
-                idleMs / 1000.0, idle.cpuPercent);
+    const IdleFigures idle =
+        idleRun(program, {}, childEnvironment(freshSettings(101), false), idleMs);
+    std::printf(
+        "idle CPU with timer 1 running (New Game dialog open, %.1f s): %.3f %% of a core (target: "
+        "below 0.5 %%)\n",
+        idleMs / 1000.0, idle.cpuPercent);
     std::printf("  idle peak memory: quorvane %.1f MB\n", idle.hwmKb / 1024.0);
 
-    std::printf("full board redraw (DrawBoard, offscreen, median): %.1f us (target: below 1000 us)\n",
-                field(game, "DRAWBOARD_US"));
+    std::printf(
+        "full board redraw (DrawBoard, offscreen, median): %.1f us (target: below 1000 us)\n",
+        field(game, "DRAWBOARD_US"));
     for (int i = 0; i < runs; ++i) QFile::remove(freshSettings(i));
     QFile::remove(freshSettings(100));
     QFile::remove(freshSettings(101));

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
-
 #include <cstdio>
 #include <cstring>
 
