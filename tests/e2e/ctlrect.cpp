@@ -2,14 +2,55 @@
 // to the dialog's client area, so the end-to-end scripts click the control they mean.
 // Usage: qd-e2e-rect <template> <control id>    prints "left top width height"
 //        qd-e2e-rect <template>                 prints the dialog's own size as "0 0 width height"
+//        qd-e2e-rect board roll|hold <slot>     a die slot of the board, relative to the board
+//        qd-e2e-rect board status               the status line
 // It must run on the same display (and so the same fonts) as the program under test.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "core/layout.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 
+namespace {
+
+void printRect(const BoardRect& r) {
+    std::printf("%d %d %d %d\n", static_cast<int>(r.left), static_cast<int>(r.top),
+                static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top));
+}
+
+// The board layout follows the caption and menu heights the platform reports, as the program
+// computes it at start-up.
+int boardRect(int argc, char** argv) {
+    if (!plat::init(argc, argv)) {
+        std::fprintf(stderr, "qd-e2e-rect: cannot open the display\n");
+        return 1;
+    }
+    ComputeBoardLayout(plat::systemMetric(plat::SM_CYCAPTION), plat::systemMetric(plat::SM_CYMENU),
+                       1280, 1024, nullptr, nullptr, nullptr, nullptr);
+    const std::string what = argc > 2 ? argv[2] : "";
+    if (what == "status" && argc == 3) {
+        printRect(statusRect);
+        return 0;
+    }
+    if ((what == "roll" || what == "hold") && argc == 4) {
+        const int slot = std::atoi(argv[3]);
+        if (slot < 0 || slot > 5) {
+            std::fprintf(stderr, "qd-e2e-rect: slot %s is not 0 to 5\n", argv[3]);
+            return 2;
+        }
+        printRect(what == "roll" ? rollAreaSlots[slot] : holdAreaSlots[slot]);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: qd-e2e-rect board roll|hold <slot> | board status\n");
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "board") return boardRect(argc, argv);
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: qd-e2e-rect <template> [control id]\n");
         return 2;

@@ -202,6 +202,60 @@ e2e_pixel_diff() {
     compare -metric AE "$1" "$2" null: 2>&1 | awk '{print int($1)}'
 }
 
+# Waits up to <seconds> until screen region <geometry> differs from image <reference>, then
+# until it holds still (a throw draws die by die); the settled region is left in <out>.
+e2e_wait_region_change() {
+    local geometry=$1 reference=$2 seconds=$3 out=$4 deadline=$((SECONDS + $3)) diff
+    while [ $SECONDS -lt $deadline ]; do
+        e2e_grab "$geometry" "$out"
+        diff=$(e2e_pixel_diff "$reference" "$out")
+        if [ "${diff:-0}" -gt 0 ]; then
+            e2e_wait_region_still "$geometry" "$out" "$seconds"
+            return 0
+        fi
+        sleep 0.2
+    done
+    e2e_fail "region $geometry did not change within $seconds s"
+}
+
+# Waits until two grabs of <geometry> 300 ms apart are equal; the last one is left in <out>.
+e2e_wait_region_still() {
+    local geometry=$1 out=$2 deadline=$((SECONDS + $3)) previous=$WORK/still-previous.png
+    e2e_grab "$geometry" "$out"
+    while [ $SECONDS -lt $deadline ]; do
+        cp "$out" "$previous"
+        sleep 0.3
+        e2e_grab "$geometry" "$out"
+        [ "$(e2e_pixel_diff "$previous" "$out")" = 0 ] && return 0
+    done
+    e2e_fail "region $geometry kept changing for $3 s"
+}
+
+# Sets GEOM to the screen geometry of a board rectangle ("roll <slot>", "hold <slot>",
+# "status") of the main window <w>.
+e2e_board_geometry() {
+    local w=$1 bx by
+    shift
+    read -r bx by < <(e2e_board_origin "$w")
+    RECT=$("$RECT_TOOL" board "$@" 2>"$WORK/rect.err") ||
+        e2e_fail "no board rectangle $*: $(cat "$WORK/rect.err")"
+    set -- $RECT
+    GEOM="$3x$4+$((bx + $1))+$((by + $2))"
+}
+
+# Clicks the middle of a board rectangle ("roll <slot>", "hold <slot>") of main window <w>.
+e2e_click_board() {
+    local w=$1 ox oy bx by
+    shift
+    read -r ox oy < <(e2e_window_origin "$w")
+    read -r bx by < <(e2e_board_origin "$w")
+    RECT=$("$RECT_TOOL" board "$@" 2>"$WORK/rect.err") ||
+        e2e_fail "no board rectangle $*: $(cat "$WORK/rect.err")"
+    set -- $RECT
+    xdotool mousemove --window "$w" $((bx - ox + $1 + $3 / 2)) $((by - oy + $2 + $4 / 2)) click 1
+    sleep 0.4
+}
+
 # Sets GEOM to the screen geometry (WxH+X+Y) of a control of a dialog window: the whole control
 # or its indicator (a square as high as the control at its left end).
 e2e_control_geometry() {
