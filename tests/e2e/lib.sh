@@ -39,8 +39,8 @@ e2e_setup() {
     e2e_start_xvfb
 }
 
-# A display number nobody holds: the lock file is created by Xvfb itself, so two tests that pick
-# the same number at once are told apart by Xvfb refusing the second, and the loop moves on.
+# A display number nobody holds: the lock file is created by Xvfb itself, so of two tests that
+# pick the same number at once Xvfb refuses the second, and that one moves on to the next.
 e2e_start_xvfb() {
     local n deadline
     for n in $(seq 90 199); do
@@ -51,7 +51,10 @@ e2e_start_xvfb() {
         deadline=$((SECONDS + 15))
         while [ $SECONDS -lt $deadline ]; do
             if ! kill -0 "$pid" 2>/dev/null; then break; fi
-            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            # The lock names the server that owns the number: a display that answers but was
+            # started by somebody else at the same moment is not ours.
+            if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ] &&
+                xdpyinfo -display ":$n" >/dev/null 2>&1; then
                 E2E_PIDS+=("$pid")
                 E2E_DISPLAY_NUM=$n
                 export DISPLAY=":$n"
