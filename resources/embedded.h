@@ -4,7 +4,9 @@
 #include <cstddef>
 
 struct EmbeddedResource {
-    const char* type;  // "BITMAP" (PNG image), "ICON" (PNG image), "SOUND" (RIFF WAVE), "HELP" (HTML)
+    // "BITMAP" and "ICON" (raw pixel pictures, see resources/picture.h), "SOUND" (RIFF WAVE),
+    // "HELP" (HTML)
+    const char* type;
     const char* name;  // as the program asks for it; looked up case-insensitively
     const unsigned char* data;
     size_t size;

@@ -4,9 +4,12 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
+#include <bit>
+#include <cstdint>
 #include <unordered_set>
 
 #include "platform/qt/private.h"
+#include "resources/picture.h"
 
 namespace plat {
 
@@ -67,15 +70,34 @@ bool isLiveBitmap(BitmapHandle b) {
     return liveBitmap(b) != nullptr;
 }
 
+QImage embeddedPicture(const char* type, const char* name) {
+    size_t size = 0;
+    const unsigned char* data = resourceData(type, name, &size);
+    PictureView view;
+    if (!parsePicture(data, size, view)) return QImage();
+    const bool aligned = reinterpret_cast<uintptr_t>(view.pixels) % alignof(uint32_t) == 0;
+    if (std::endian::native == std::endian::little && aligned) {
+        // Read-only over the embedded data, which lives as long as the program: nothing is
+        // decoded or copied, and painting on it would make its own copy first.
+        return QImage(view.pixels, view.width, view.height, view.width * 4,
+                      QImage::Format_ARGB32_Premultiplied);
+    }
+    QImage image(view.width, view.height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return image;
+    const unsigned char* p = view.pixels;
+    for (int y = 0; y < view.height; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < view.width; ++x, p += 4) row[x] = pictureLe32(p);
+    }
+    return image;
+}
+
 BitmapHandle loadBitmap(const char* name) {
     if (!name || !QCoreApplication::instance()) return nullptr;
-    size_t size = 0;
-    const unsigned char* data = resourceData("BITMAP", name, &size);
-    if (!data || size == 0 || size > 64u * 1024u * 1024u) return nullptr;
-    QImage image;
-    if (!image.loadFromData(data, static_cast<int>(size)) || image.isNull()) return nullptr;
+    QImage image = embeddedPicture("BITMAP", name);
+    if (image.isNull()) return nullptr;
     auto* b = new Bitmap;
-    b->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    b->image = std::move(image);
     liveBitmaps().insert(b);
     return b;
 }
@@ -163,10 +185,8 @@ void fillRect(WindowHandle h, const Rect& r, Color c) {
 void drawIcon(WindowHandle h, int x, int y, const char* iconName) {
     Window* w = drawTarget(h);
     if (!w) return;
-    size_t size = 0;
-    const unsigned char* data = resourceData("ICON", iconName, &size);
-    QImage icon;
-    if (!data || !icon.loadFromData(data, static_cast<int>(size))) return;
+    const QImage icon = embeddedPicture("ICON", iconName);
+    if (icon.isNull()) return;
     const QRect box(x, y, 32, 32);
     {
         QPainter p(&w->canvas);

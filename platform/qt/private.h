@@ -59,6 +59,9 @@ struct Bitmap {
     QImage image;
 };
 bool isLiveBitmap(BitmapHandle b);  // false for null and for freed handles
+// An embedded picture ("BITMAP" or "ICON") as an image over the program's own data, or a null
+// image when there is none or it is malformed.
+QImage embeddedPicture(const char* type, const char* name);
 
 // Handle registry.
 Window* newWindow(WindowKind kind);

@@ -44,11 +44,8 @@ void addMenuItems(QMenu* menu, const MenuItem* items, int count, Window* w) {
 }
 
 QPixmap iconPixmap(const char* name) {
-    size_t size = 0;
-    const unsigned char* data = resourceData("ICON", name, &size);
-    QPixmap pm;
-    if (data && size) pm.loadFromData(data, static_cast<uint>(size), "PNG");
-    return pm;
+    const QImage image = embeddedPicture("ICON", name);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Checks that every picture, sound and help page the program asks for is embedded and sound:
-// picture sizes from the PNG header, WAVE format and length, help links, and the lookup rules.
+// picture sizes and pixels, the picture parser's refusals, WAVE format and length, help links,
+// and the lookup rules.
 #include "resources/embedded.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "resources/picture.h"
 
 namespace {
 
@@ -43,26 +46,104 @@ std::vector<PictureCase> programPictures() {
     return out;
 }
 
-uint32_t be32(const unsigned char* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
 uint32_t le32(const unsigned char* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 TEST(Pictures, EveryPictureTheProgramLoadsHasItsSize) {
-    const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     for (const PictureCase& c : programPictures()) {
         SCOPED_TRACE(c.name);
         const EmbeddedResource* r = findEmbeddedResource(c.type.c_str(), c.name.c_str());
         ASSERT_NE(r, nullptr);
-        ASSERT_GE(r->size, 33u);
-        EXPECT_EQ(std::memcmp(r->data, pngSignature, 8), 0);
-        EXPECT_EQ(std::memcmp(r->data + 12, "IHDR", 4), 0);
-        EXPECT_EQ(be32(r->data + 16), static_cast<uint32_t>(c.width));
-        EXPECT_EQ(be32(r->data + 20), static_cast<uint32_t>(c.height));
+        PictureView v;
+        ASSERT_EQ(parsePicture(r->data, r->size, v), 1);
+        EXPECT_EQ(v.width, c.width);
+        EXPECT_EQ(v.height, c.height);
+        EXPECT_EQ(v.pixels, r->data + kPictureHeaderSize);
+        // The program uses the pixels where they lie, as 32-bit words.
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(r->data) % 16, 0u);
     }
+}
+
+// Premultiplied: no colour channel above its alpha. The board pictures are opaque; only the
+// icons may have transparent corners.
+TEST(Pictures, PixelsArePremultipliedAndBoardPicturesOpaque) {
+    for (const PictureCase& c : programPictures()) {
+        SCOPED_TRACE(c.name);
+        const EmbeddedResource* r = findEmbeddedResource(c.type.c_str(), c.name.c_str());
+        ASSERT_NE(r, nullptr);
+        PictureView v;
+        ASSERT_EQ(parsePicture(r->data, r->size, v), 1);
+        int overAlpha = 0, seeThrough = 0;
+        for (size_t i = 0; i < size_t(v.width) * size_t(v.height); ++i) {
+            const unsigned char* p = v.pixels + 4 * i;  // B, G, R, A
+            if (p[0] > p[3] || p[1] > p[3] || p[2] > p[3]) ++overAlpha;
+            if (p[3] != 255) ++seeThrough;
+        }
+        EXPECT_EQ(overAlpha, 0);
+        if (c.type == "BITMAP") {
+            EXPECT_EQ(seeThrough, 0);
+        }
+    }
+}
+
+std::vector<unsigned char> pictureData(uint32_t w, uint32_t h, size_t pixelBytes) {
+    std::vector<unsigned char> d = {'Q', 'D', 'P', 'X'};
+    for (uint32_t x : {w, h, 0u})
+        for (int s = 0; s < 32; s += 8) d.push_back(static_cast<unsigned char>(x >> s));
+    d.resize(d.size() + pixelBytes, 0x7F);
+    return d;
+}
+
+TEST(Pictures, ParserAcceptsExactlyWellFormedData) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> data;
+        int ok;
+    };
+    std::vector<Case> cases = {
+        {"2 x 3", pictureData(2, 3, 24), 1},
+        {"1 x 1", pictureData(1, 1, 4), 1},
+        {"largest side", pictureData(kPictureMaxSide, 1, kPictureMaxSide * 4), 1},
+        {"one pixel short", pictureData(2, 3, 20), 0},
+        {"one byte long", pictureData(2, 3, 25), 0},
+        {"zero width", pictureData(0, 3, 0), 0},
+        {"zero height", pictureData(3, 0, 0), 0},
+        {"side beyond the limit", pictureData(kPictureMaxSide + 1, 1, (kPictureMaxSide + 1) * 4), 0},
+        // Sides whose product would wrap a 32-bit size.
+        {"huge sides", pictureData(0x10000, 0x10000, 0), 0},
+        {"header only", std::vector<unsigned char>(kPictureHeaderSize, 0), 0},
+        {"shorter than a header", {'Q', 'D', 'P', 'X', 1, 0, 0, 0}, 0},
+        {"empty", {}, 0},
+    };
+    std::vector<unsigned char> badMagic = pictureData(2, 2, 16);
+    badMagic[3] = 'Y';
+    cases.push_back({"wrong magic", badMagic, 0});
+    std::vector<unsigned char> reserved = pictureData(2, 2, 16);
+    reserved[12] = 1;
+    cases.push_back({"reserved word set", reserved, 0});
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.resize(64, 0);
+    cases.push_back({"a PNG file", png, 0});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureView v;
+        v.width = 99;
+        EXPECT_EQ(parsePicture(c.data.empty() ? nullptr : c.data.data(), c.data.size(), v), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(v.pixels, c.data.data() + kPictureHeaderSize);
+            EXPECT_EQ(size_t(v.width) * size_t(v.height) * 4, c.data.size() - kPictureHeaderSize);
+        } else {
+            EXPECT_EQ(v.width, 0);
+            EXPECT_EQ(v.height, 0);
+            EXPECT_EQ(v.pixels, nullptr);
+        }
+    }
+    PictureView v;
+    const std::vector<unsigned char> good = pictureData(2, 3, 24);
+    EXPECT_EQ(parsePicture(good.data(), 0, v), 0);
 }
 
 struct SoundCase {
