@@ -1,5 +1,6 @@
 // The yardstick for the benchmarks: the smallest Qt Widgets program with one window of the main
-// window's size. Prints a marker after its first paint; exits then unless asked to stay.
+// window's size showing one line of text, so it pays for the fonts as any window with text does.
+// Prints a marker after its first paint; exits then unless asked to stay.
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
@@ -14,6 +15,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), QColor(0, 128, 0));
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Hello, world"));
         if (!painted) {
             painted = true;
             std::printf("QUORVANE_PAINTED\n");
