@@ -6,7 +6,7 @@ TEST_NAME=e2e_computer_game
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
-e2e_start_program run QUORVANE_SEED=11
+e2e_start_program run QUORVANE_SEED=${E2E_SEED:-11}
 e2e_move_help_aside
 e2e_wait_window '^New Game of Quorvane Dice$' 20
 dialog=$WIN

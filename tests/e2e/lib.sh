@@ -53,7 +53,7 @@ e2e_start_xvfb() {
             if ! kill -0 "$pid" 2>/dev/null; then break; fi
             # The lock names the server that owns the number: a display that answers but was
             # started by somebody else at the same moment is not ours.
-            if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ] &&
+            if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$pid" ] &&
                 xdpyinfo -display ":$n" >/dev/null 2>&1; then
                 E2E_PIDS+=("$pid")
                 E2E_DISPLAY_NUM=$n
