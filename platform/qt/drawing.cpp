@@ -1,5 +1,6 @@
 // Drawing on a window's persistent canvas: pictures, text, frames and icons. Every call
-// repaints the widget at once, so what is drawn is on screen before a blocking sound starts.
+// repaints the widget at once, so what is drawn is on screen before a blocking sound starts;
+// only a whole repaint (repaintWindow) gathers its calls into one repaint at its end.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -32,10 +33,21 @@ Window* drawTarget(WindowHandle h) {
     return w;
 }
 
+// The window repaintWindow is painting and what its paint message has drawn so far. A paint
+// message only draws, so nothing needs to be on screen before it ends, and one repaint costs
+// what each of a board's hundred drawing calls would.
+Window* gatheringWindow = nullptr;
+QRect gathered;
+
 void show(Window* w, const QRect& r) {
     if (!w->surface || !w->surface->isVisible()) return;
     // A dialog's controls cover parts of its canvas; repaint only what changed.
-    w->surface->repaint(r.intersected(w->surface->rect()).adjusted(-1, -1, 1, 1));
+    const QRect changed = r.intersected(w->surface->rect()).adjusted(-1, -1, 1, 1);
+    if (w == gatheringWindow) {
+        gathered |= changed;
+        return;
+    }
+    w->surface->repaint(changed);
 }
 
 QRect toQRect(const Rect& r) {
@@ -200,8 +212,18 @@ void repaintWindow(WindowHandle h) {
     Window* w = topOf(live(h));
     if (!w) return;
     syncCanvasSize(w);
+    // A paint message that repaints another window (or this one) gathers on its own.
+    Window* const outerWindow = gatheringWindow;
+    const QRect outerGathered = gathered;
+    gatheringWindow = w;
+    gathered = QRect();
     callProc(w, MSG_PAINT, 0, 0);
-    if (live(w) && w->surface) w->surface->update();
+    const QRect drawn = gathered;
+    gatheringWindow = outerWindow;
+    gathered = outerGathered;
+    if (!live(w) || !w->surface) return;
+    if (!drawn.isEmpty() && w->surface->isVisible()) w->surface->repaint(drawn);
+    w->surface->update();
 }
 
 Color testPixel(WindowHandle h, int x, int y) {
