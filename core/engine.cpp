@@ -65,7 +65,8 @@ int slotAt(const BoardRect (&slots)[6], int x) {
 }
 
 void moveDie(DiceArea& from, DiceArea& to, int slot) {
-    if (from.dice[slot] == 0) return;
+    // Areas that came in mail may break the one-die-per-column rule; never drop a die on another.
+    if (from.dice[slot] == 0 || to.dice[slot] != 0) return;
     to.dice[slot] = from.dice[slot];
     from.dice[slot] = 0;
     --from.count;

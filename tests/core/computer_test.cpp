@@ -224,4 +224,43 @@ TEST_F(CoreTest, ComputerNamesAvoidTakenNamesIgnoringCase) {
         for (const char* t : taken) EXPECT_STRCASENE(name, t);
     }
 }
+// How many random numbers a decision consumes: none when it must roll or has hot dice; with
+// three or more dice left every tier is reached and draws (two, two, one, one), and the last
+// step draws only with one die or none left.
+struct DrawCase {
+    const char* what;
+    std::vector<int> dice;
+    int score;           // the computer's score before the turn
+    int banked;          // bankedPoints of earlier sets in the turn
+    int forcedStanding;  // -1: as the throw left it
+    int draws;
+    bool rolls;
+};
+
+class DecisionDraws : public Computer_, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(DecisionDraws, NumbersConsumed) {
+    const DrawCase& c = GetParam();
+    players[0].score = c.score;
+    turnState.bankedPoints = c.banked;
+    lay(c.dice);
+    if (c.forcedStanding >= 0) turnState.standingTotal = c.forcedStanding;
+    for (uint32_t seed : {1u, 2u, 3u, 99u}) {
+        seedRandom(seed);
+        const int p = planComputerMove(turnState.rollArea);
+        const int next = randomNumber();
+        seedRandom(seed);
+        for (int i = 0; i < c.draws; ++i) randomNumber();
+        EXPECT_EQ(next, randomNumber()) << c.what << " seed " << seed;
+        EXPECT_EQ(p > 0, c.rolls) << c.what << " seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decisions, DecisionDraws,
+    ::testing::Values(
+        DrawCase{"below the opening minimum", {5, 5, 5, 1, 2, 3}, 0, 0, 400, 0, true},
+        DrawCase{"hot dice", {3, 1, 4, 6, 5, 2}, 0, 0, -1, 0, true},
+        DrawCase{"above every tier", {1, 1, 1, 2, 3, 4}, 0, 1200, -1, 6, false},
+        DrawCase{"below every tier, five dice left", {5, 2, 3, 4, 6, 6}, 1000, 0, -1, 6, true}));
 }  // namespace

@@ -526,4 +526,93 @@ TEST_F(CoreTest, StartPlayShowsTheOpeningDialogUnlessComputersOnly) {
               "Welcome to Quorvane Dice! | Player1 you are up. | Press Ok to begin the game.");
     EXPECT_EQ(gameInProgress, 0) << "the dialog is still open";
 }
+// The big-throw sounds close every doRoll, also one whose throw is refused: the roll area still
+// shows the last throw.
+TEST_F(Turn, BigThrowSoundFollowsARefusedThrowToo) {
+    rollFaces({1, 1, 1, 1, 2, 3});
+    EXPECT_EQ(rec.soundCount(11), 1);
+    clearRecords();
+    EXPECT_EQ(rollFaces({2, 3, 4, 6, 6}), 0) << "nothing in HOLD";
+    EXPECT_EQ(rec.sounds, (std::vector<int>{8, 11}));
+}
+
+// After a bust the next seat stands at its score, after a stay at 0; a first-throw bust in the
+// final round finishes the seat with that standing total.
+TEST_F(CoreTest, FinalRoundFirstThrowBustsFinishWithTheStandingTotal) {
+    startLocalGame({{"Alice", Local}, {"Bob", Local}, {"Cat", Local}});
+    players[0].score = 9500;
+    players[1].score = 3000;
+    players[2].score = 4000;
+    rollFaces({1, 1, 1, 2, 3, 4});
+    ASSERT_EQ(doStay(), 1);
+    ASSERT_EQ(beatScore, 10500);
+    ASSERT_EQ(currentSeat, 1);
+
+    rollFaces({2, 3, 4, 6, 6, 3});
+    EXPECT_EQ(finalTotals[1], 0) << "the turn began after a stay";
+    ASSERT_EQ(currentSeat, 2);
+    EXPECT_EQ(turnState.standingTotal, 4000);
+
+    rollFaces({2, 3, 4, 6, 6, 3});
+    EXPECT_EQ(finalTotals[2], 4000) << "the turn began after a bust";
+    EXPECT_EQ(rec.gameOvers, 1);
+}
+
+// The award tests of a stay run in a fixed order (seen in the order of the check entries):
+// breakout or high score, single turn, most rolls, high score again, then come from behind.
+struct StayAwards {
+    const char* what;
+    int aliceScore;
+    bool finalRound;  // Alice reached 10000 and Bob plays his last turn
+    std::vector<int> dice;
+    int rolls;
+    std::vector<int> order;
+    std::vector<int> sounds;
+};
+
+class StayAwardOrder : public Turn, public ::testing::WithParamInterface<StayAwards> {};
+
+TEST_P(StayAwardOrder, TestsInOrder) {
+    const StayAwards& c = GetParam();
+    if (c.finalRound) {
+        finalRoundForBob(10000, 9000);
+    } else {
+        players[0].score = c.aliceScore;
+    }
+    rollFaces(c.dice);
+    turnState.turnRollCount = c.rolls;
+    clearRecords();
+    ASSERT_EQ(doStay(), 1) << c.what;
+    std::vector<int> order;
+    for (const auto& check : rec.awardChecks) order.push_back(check.first);
+    EXPECT_EQ(order, c.order) << c.what;
+    std::vector<int> sounds = rec.sounds;
+    EXPECT_EQ(sounds, c.sounds) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stays, StayAwardOrder,
+    ::testing::Values(
+        StayAwards{"getting on the board", 0, false, {1, 1, 1, 1, 1, 1}, 6, {4, 1, 2, 0}, {9}},
+        StayAwards{"an ordinary stay", 4000, false, {1, 1, 1, 1, 2, 3}, 6, {1, 2, 0}, {9}},
+        StayAwards{"taking the lead", 0, true, {1, 1, 1, 1, 5, 5}, 6, {0, 1, 2, 3}, {6, 9}},
+        StayAwards{"no record", 4000, false, {5, 5, 5, 2, 3, 4}, 2, {}, {}}));
+
+// A die clicked between the areas never lands on a slot that is already taken, whatever the
+// areas held when they arrived.
+TEST_F(Turn, ClicksNeverDropADieOnAnother) {
+    rollFaces({5, 2, 5, 5, 3, 1});
+    turnState.holdArea.dice[1] = 4;  // broken column: slot 1 full in both areas
+    turnState.holdArea.count = 1;
+    clickRoll(1);
+    EXPECT_EQ(turnState.holdArea.dice[1], 4);
+    EXPECT_EQ(turnState.rollArea.dice[1], 2);
+    rightClickRoll(0);
+    EXPECT_EQ(faces(turnState.holdArea), (std::vector<int>{5, 4, 5, 5, 3, 1}));
+    EXPECT_EQ(faces(turnState.rollArea), (std::vector<int>{0, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(turnState.rollArea.count + turnState.holdArea.count, 7);
+    rightClickHold(0);
+    EXPECT_EQ(faces(turnState.holdArea), (std::vector<int>{0, 4, 0, 0, 0, 0}));
+    EXPECT_EQ(turnState.rollArea.count + turnState.holdArea.count, 7);
+}
 }  // namespace
