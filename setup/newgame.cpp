@@ -139,10 +139,14 @@ void openDialog(plat::WindowHandle dlg) {
     for (int r = 0; r < MAX_SEATS; ++r) {
         const int radio = kindRadio(r, players[r].kind);
         plat::checkButton(dlg, radio, true);
-        if (radio == ID_NONE0 + r)
+        if (radio == ID_NONE0 + r) {
             showDefaultName(dlg, r);
-        else
-            plat::setItemText(dlg, ID_NAME0 + r, players[r].name);
+        } else {
+            // A row that came in mail need not be terminated within its 20 bytes.
+            char name[NAME_SIZE];
+            copyText(name, sizeof name, players[r].name);
+            plat::setItemText(dlg, ID_NAME0 + r, name);
+        }
     }
 
     if (netSocket) netSocket->startListening();
@@ -186,15 +190,42 @@ void cancelDialog(plat::WindowHandle dlg) {
     gameOptions.twosRule = savedTwosRule;
 }
 
+// The player table and seat counts as they stand before the seats are collected. Collecting packs
+// the table and moves each player's style, connection and machine up with the player, so while
+// the dialog stays open after a refused Start the table must be put back: the die pictures and
+// the next collection read row r of the table as dialog row r.
+struct SeatTableCopy {
+    PlayerEntry rows[MAX_SEATS];
+    int32_t seats, computers, onlyComputers;
+
+    void take() {
+        std::memcpy(rows, players, sizeof rows);
+        seats = seatCount;
+        computers = computerCount;
+        onlyComputers = computersOnly;
+    }
+    void putBack() const {
+        std::memcpy(players, rows, sizeof rows);
+        seatCount = seats;
+        computerCount = computers;
+        computersOnly = onlyComputers;
+    }
+};
+
 intptr_t startGame(plat::WindowHandle dlg) {
+    SeatTableCopy before;
+    before.take();
     CollectSeats(dlg);
     isClient = 0;
     runsGame = 0;
     if (computersOnly == 1 && plat::messageBox(mainWindow, "Play with all computer players?",
-                                               "Are you sure?", plat::MB_YESNO) != plat::ID_YES)
+                                               "Are you sure?", plat::MB_YESNO) != plat::ID_YES) {
+        before.putBack();
         return 0;
+    }
     if (seatCount == 0) {
         ShowError("Warning!", "You have selected ZERO players!");
+        before.putBack();
         return 0;
     }
     if (firstNewGame == 1) {

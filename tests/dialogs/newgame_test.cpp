@@ -315,4 +315,133 @@ TEST_F(NewGameTest, SystemCloseKeepsSeatsOrEndsTheProgramWithNoSeat) {
     EXPECT_TRUE(mainDestroyed);
 }
 
+TEST_F(NewGameTest, RefusedStartLeavesEachRowItsOwnDieStyle) {
+    WriteSetting(MainKey, DieColor1, "2");
+    WriteSetting(MainKey, DieColor2, "5");
+    yesNoAnswer = plat::ID_NO;
+    int32_t rowZeroAfterClick = -1;
+    runNewGame([&](plat::WindowHandle dlg) {
+        allRowsNone(dlg);
+        chooseRow(dlg, 1, COMPUTER0);
+        plat::clickItem(dlg, plat::ID_OK);  // computers only, and the answer is No
+        ASSERT_TRUE(plat::isVisible(dlg));
+        // Row 0 still cycles from its own style, not from the computer's that was packed above it.
+        plat::clickItem(dlg, DIE0);
+        rowZeroAfterClick = players[0].diceStyle;
+        chooseRow(dlg, 0, LOCAL0, "Alice");
+        plat::clickItem(dlg, plat::ID_OK);
+    });
+    EXPECT_EQ(rowZeroAfterClick, 3);
+    ASSERT_EQ(seatCount, 2);
+    EXPECT_STREQ(lastStartedPlayers[0].name, "Alice");
+    EXPECT_EQ(lastStartedPlayers[0].diceStyle, 3);
+    EXPECT_EQ(lastStartedPlayers[1].kind, Computer);
+    EXPECT_EQ(lastStartedPlayers[1].diceStyle, 5);
+    EXPECT_EQ(stored(DieColor1), "3");
+    EXPECT_EQ(stored(DieColor2), "5");
+}
+
+TEST_F(NewGameTest, UnterminatedNameShowsCutToNineteenCharacters) {
+    std::memset(players[0].name, 'Q', sizeof players[0].name);
+    players[0].kind = Local;
+    std::string shown;
+    runNewGame([&](plat::WindowHandle dlg) { shown = itemText(dlg, NAME0); });
+    EXPECT_EQ(shown, std::string(NAME_SIZE - 1, 'Q'));
+}
+
+// A second game, begun from the Game menu in the middle of a game or by Play Again after the
+// results, starts from a clean board whatever the first game left behind.
+enum class SecondStart { FromMenu, ByPlayAgain };
+
+class SecondGameTest : public NewGameTest, public ::testing::WithParamInterface<SecondStart> {
+protected:
+    // Leaves the records as a game in full swing would.
+    static void dirtyTheGame() {
+        for (DiceArea* a : {&turnState.rolledDice, &turnState.rollArea, &turnState.holdArea,
+                            &turnState.setAside}) {
+            for (int i = 0; i < 6; ++i) a->dice[i] = i % 2 ? 5 : 0;
+            a->count = 3;
+        }
+        turnState.setRollNumber = 3;
+        turnState.turnRollCount = 4;
+        turnState.carryFace = 2;
+        turnState.carryCount = 2;
+        turnState.bankedPoints = 350;
+        turnState.setPoints = 200;
+        turnState.standingTotal = 7350;
+        for (int i = 0; i < MAX_SEATS; ++i) {
+            players[i].score = 7000 + i;
+            finalTotals[i] = 10500;
+        }
+        beatScore = 10500;
+        currentSeat = 1;
+        for (int32_t& a : computerActions) a = CA_CLICK0 + 2;
+        computerActionCount = 5;
+        gameInProgress = 1;
+    }
+};
+
+TEST_P(SecondGameTest, StartsFromACleanBoard) {
+    runNewGame([&](plat::WindowHandle dlg) {
+        allRowsNone(dlg);
+        chooseRow(dlg, 0, LOCAL0, "Alice");
+        chooseRow(dlg, 1, COMPUTER0);
+        plat::clickItem(dlg, plat::ID_OK);
+    });
+    ASSERT_EQ(firstNewGame, 0);
+    dirtyTheGame();
+
+    int shownEmpty = -1;
+    scripts["NewGame"] = [&](plat::WindowHandle dlg) {
+        shownEmpty = turnState.rollArea.count == 0 && turnState.holdArea.count == 0 &&
+                     turnState.setAside.count == 0;
+        plat::clickItem(dlg, plat::ID_OK);
+        endWith(dlg, -3);
+    };
+    if (GetParam() == SecondStart::FromMenu) {
+        RunNewGameDialog();
+    } else {
+        gameFinished = 1;
+        scripts["GameResults"] = [](plat::WindowHandle dlg) { plat::clickItem(dlg, 2026); };
+        HandleGameOver();
+    }
+    EXPECT_EQ(shownEmpty, 1);
+    EXPECT_FALSE(mainDestroyed);
+    EXPECT_TRUE(unexpectedDialogs.empty());
+    ASSERT_EQ(seatCount, 2);
+    EXPECT_EQ(computersOnly, 0);
+    EXPECT_EQ(networkGame, 0);
+    EXPECT_EQ(runsGame, 1);
+    EXPECT_EQ(isClient, 0);
+    EXPECT_EQ(gameFinished, 0);
+    EXPECT_EQ(beatScore, 500);
+    EXPECT_EQ(currentSeat, 0);
+    for (const DiceArea* a :
+         {&turnState.rolledDice, &turnState.rollArea, &turnState.holdArea, &turnState.setAside}) {
+        EXPECT_EQ(a->count, 0);
+        for (int d : a->dice) EXPECT_EQ(d, 0);
+    }
+    EXPECT_EQ(turnState.setRollNumber, 0);
+    EXPECT_EQ(turnState.turnRollCount, 0);
+    EXPECT_EQ(turnState.bankedPoints, 0);
+    EXPECT_EQ(turnState.setPoints, 0);
+    EXPECT_EQ(turnState.standingTotal, 0);
+    for (int i = 0; i < MAX_SEATS; ++i) {
+        EXPECT_EQ(players[i].score, 0) << i;
+        EXPECT_EQ(finalTotals[i], -1) << i;
+    }
+    // A computer in seat 0 starts with exactly one roll; nothing of the old queue is left.
+    const int expectedActions = players[0].kind == Computer ? 1 : 0;
+    EXPECT_EQ(computerActionCount, expectedActions);
+    for (int i = 0; i < COMPUTER_QUEUE_SIZE; ++i)
+        EXPECT_EQ(computerActions[i], i < expectedActions ? CA_ROLL : CA_EMPTY) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(, SecondGameTest,
+                         ::testing::Values(SecondStart::FromMenu, SecondStart::ByPlayAgain),
+                         [](const ::testing::TestParamInfo<SecondStart>& info) {
+                             return std::string(
+                                 info.param == SecondStart::FromMenu ? "FromMenu" : "ByPlayAgain");
+                         });
+
 }  // namespace
