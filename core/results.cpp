@@ -83,11 +83,12 @@ void playAgainLocal() {
     resetGame();
 }
 
-void playAgainFinish() {
+void playAgainFinish(void (*showScoreBoard)()) {
     currentSeat = seatCount;
     passTurn();
     copyText(statusText, STATUS_SIZE, " ");
     gameHooks.updateScoreBoard();
+    if (showScoreBoard) showScoreBoard();
     gameHooks.drawStatusLine();
     gameHooks.drawBoard();
 }

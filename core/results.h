@@ -19,8 +19,8 @@ void resultsDialogOpened();
 // opens between them: playAgainLocal() (Remote seats become None, runsGame = 1, resetGame), then
 // the shell runs the New Game dialog, then playAgainFinish() (the turn to seat 0, statusText " ",
 // score board refreshed, status line and board redrawn). Showing the score board window if it is
-// hidden is left to the shell.
+// hidden is the shell's: showScoreBoard runs right after the refresh, before anything is drawn.
 void playAgainLocal();
-void playAgainFinish();
+void playAgainFinish(void (*showScoreBoard)() = nullptr);
 // Closing the NextPlayer dialog in a game that is not networked: play resumes.
 void nextPlayerClosed();

@@ -36,6 +36,13 @@ void closeNextPlayer(plat::WindowHandle dlg) {
     plat::endDialog(dlg, plat::ID_OK);
 }
 
+void showScoreBoardIfHidden() {
+    if (scoreBoardWindow && !plat::isVisible(scoreBoardWindow)) {
+        plat::showWindow(scoreBoardWindow, plat::SHOW_NORMAL);
+        scoreBoardVisible = 1;
+    }
+}
+
 // The results dialog has closed with "Play Again": set up the next game on this machine, then
 // hand the turn to seat 0 of whatever the New Game dialog started.
 void playAgain() {
@@ -49,11 +56,9 @@ void playAgain() {
         // The network half ("I want to play again!" to the others) comes with network play.
         resetGame();
     }
-    playAgainFinish();  // turn to seat 0, a blank status, score board and board redrawn
-    if (scoreBoardWindow && !plat::isVisible(scoreBoardWindow)) {
-        plat::showWindow(scoreBoardWindow, plat::SHOW_NORMAL);
-        scoreBoardVisible = 1;
-    }
+    // The turn to seat 0, a blank status, the score board refreshed and shown, then the status
+    // line and the board redrawn.
+    playAgainFinish(showScoreBoardIfHidden);
 }
 
 }  // namespace
@@ -106,7 +111,9 @@ intptr_t GameResultsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wPara
             const int seats = seatsInPlay();
             for (int i = 0; i < seats; ++i) {
                 char column[STATUS_SIZE];
-                plat::setItemText(dlg, ID_NAME0 + i, players[i].name);
+                char name[NAME_SIZE];
+                copyText(name, sizeof name, players[i].name);  // a name from mail may lack its end
+                plat::setItemText(dlg, ID_NAME0 + i, name);
                 plat::setItemInt(dlg, ID_SCORE0 + i, players[i].score);
                 resultColumnText(i, column, sizeof column);
                 plat::setItemText(dlg, ID_COLUMN0 + i, column);
@@ -118,8 +125,11 @@ intptr_t GameResultsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wPara
         case plat::MSG_COMMAND:
             switch (wParam) {
                 case ID_AWARDS_BUTTON:
-                    if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_NORMAL);
-                    awardsVisible = 1;
+                    // A closed Awards window is gone for the run: nothing to show.
+                    if (awardsWindow) {
+                        plat::showWindow(awardsWindow, plat::SHOW_NORMAL);
+                        awardsVisible = 1;
+                    }
                     return 1;
                 case ID_DONE:
                     if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_HIDE);

@@ -68,9 +68,14 @@ void UpdateScoreBoard() {
     setHeaderTexts(scoreBoardWindow);
     const int seats = seatsInPlay();
     for (int i = 0; i < seats; ++i) {
-        plat::setItemText(scoreBoardWindow, ID_NAME0 + i, players[i].name);
+        char name[NAME_SIZE];
+        copyText(name, sizeof name, players[i].name);  // a name from mail may lack its end
+        plat::setItemText(scoreBoardWindow, ID_NAME0 + i, name);
         plat::setItemInt(scoreBoardWindow, ID_SCORE0 + i, players[i].score);
     }
+    // Whether a row is highlighted depends on every seat's score, not on its own text: a name
+    // that stays the same must still be repainted when its seat gains or loses the lead.
+    plat::repaintWindow(scoreBoardWindow);
 }
 
 int IsLeaderControl(plat::WindowHandle control) {
@@ -89,7 +94,9 @@ int IsLeaderControl(plat::WindowHandle control) {
     // only the score highlighted.
     if (isDigit(text[0]) && isDigit(text[1])) return leadingValue(text) == top ? 1 : 0;
     for (int i = 0; i < seats; ++i) {
-        if (std::strcmp(players[i].name, text) == 0 && players[i].score == top) return 1;
+        char name[NAME_SIZE];
+        copyText(name, sizeof name, players[i].name);
+        if (std::strcmp(name, text) == 0 && players[i].score == top) return 1;
     }
     return 0;
 }

@@ -1,11 +1,14 @@
 // The end of a game (NextPlayer and results dialogs), the score board's leader highlight, the
 // Awards window's flashing and the chat window's close.
+#include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/awards.h"
 #include "core/text.h"
 #include "fixture.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -174,6 +177,110 @@ TEST_F(WindowsTest, PlayAgainKeepsTheProgramAndOpensNewGame) {
     EXPECT_TRUE(plat::isVisible(scoreBoardWindow));
 }
 
+intptr_t quitAfterTimeout(plat::WindowHandle, unsigned msg, intptr_t, intptr_t) {
+    if (msg == plat::MSG_TIMER) plat::postQuit(99);
+    return 0;
+}
+
+TEST_F(WindowsTest, DoneForNowHidesTheAwardsAndEndsTheProgram) {
+    seatCount = 2;
+    seat(0, "Alice", 10300, 10300);
+    seat(1, "Bea", 9000, 9000);
+    gameFinished = 1;
+    ASSERT_NE(CreateAwardsWindow(), nullptr);
+    plat::showWindow(awardsWindow, plat::SHOW_NORMAL);
+    awardsVisible = 1;
+    scripts["GameResults"] = [&](plat::WindowHandle dlg) { plat::clickItem(dlg, 2025); };
+    HandleGameOver();
+    EXPECT_FALSE(plat::isVisible(awardsWindow));
+    EXPECT_EQ(awardsVisible, 0);
+    EXPECT_TRUE(mainDestroyed);
+    // The quit is already asked for, so the loop ends at once with code 0, not at the guard.
+    plat::WindowHandle guard = plat::createEmptyDialog(nullptr, quitAfterTimeout);
+    ASSERT_NE(guard, nullptr);
+    plat::setTimer(guard, 1, 3000);
+    EXPECT_EQ(plat::runMessageLoop(), 0);
+    plat::killTimer(guard, 1);
+    plat::destroyWindow(guard);
+}
+
+TEST_F(WindowsTest, AwardsButtonAfterTheAwardsWindowHasGoneDoesNothing) {
+    seatCount = 1;
+    seat(0, "Alice", 5200, 5200);
+    gameFinished = 1;
+    ASSERT_NE(CreateAwardsWindow(), nullptr);
+    plat::sendMessage(awardsWindow, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+    ASSERT_EQ(awardsWindow, nullptr);
+    awardsVisible = 0;
+    int shownFlag = -1;
+    scripts["GameResults"] = [&](plat::WindowHandle dlg) {
+        plat::clickItem(dlg, 1040);
+        shownFlag = awardsVisible;
+        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+    };
+    HandleGameOver();
+    EXPECT_EQ(shownFlag, 0);
+    EXPECT_EQ(awardsWindow, nullptr);
+}
+
+// What "Play Again" leads to, in order, as the hooks see it.
+std::vector<std::string> playAgainSteps;
+
+TEST_F(WindowsTest, PlayAgainShowsTheScoreBoardBeforeDrawing) {
+    seatCount = 2;
+    seat(0, "Alice", 10300, 10300);
+    seat(1, "Bea", 9000, 9000);
+    gameFinished = 1;
+    ASSERT_NE(CreateScoreBoardWindow(), nullptr);
+    playAgainSteps.clear();
+    GameHooks hooks{};
+    hooks.updateScoreBoard = [] {
+        UpdateScoreBoard();
+        playAgainSteps.push_back("score board");
+    };
+    hooks.drawStatusLine = [] {
+        playAgainSteps.push_back(plat::isVisible(scoreBoardWindow) ? "status, board shown"
+                                                                   : "status, board hidden");
+    };
+    hooks.drawBoard = [] { playAgainSteps.push_back("board"); };
+    installHooks(hooks);
+    scripts["GameResults"] = [&](plat::WindowHandle dlg) { plat::clickItem(dlg, 2026); };
+    scripts["NewGame"] = [&](plat::WindowHandle dlg) {
+        plat::clickItem(dlg, plat::ID_OK);
+        // Hidden again after the start, so only Play Again's own step can show it.
+        plat::showWindow(scoreBoardWindow, plat::SHOW_HIDE);
+        scoreBoardVisible = 0;
+        playAgainSteps.clear();
+    };
+    scripts["NextPlayer"] = [&](plat::WindowHandle dlg) { plat::clickItem(dlg, plat::ID_OK); };
+    HandleGameOver();
+    const std::vector<std::string> expected = {"score board", "status, board shown", "board"};
+    EXPECT_EQ(playAgainSteps, expected);
+    EXPECT_EQ(scoreBoardVisible, 1);
+    EXPECT_STREQ(statusText, " ");
+}
+
+// A name from another machine may fill its field without a terminator.
+TEST_F(WindowsTest, UnterminatedNamesAreCutToNineteenCharacters) {
+    seatCount = 2;
+    seat(0, "", 10300, 10300);
+    std::memset(players[0].name, 'N', sizeof players[0].name);
+    seat(1, "Bea", 9000, 9000);
+    const std::string cut(19, 'N');
+    ASSERT_NE(CreateScoreBoardWindow(), nullptr);
+    UpdateScoreBoard();
+    EXPECT_EQ(itemText(scoreBoardWindow, 170), cut);
+    EXPECT_EQ(IsLeaderControl(plat::dialogItem(scoreBoardWindow, 170)), 1);
+    gameFinished = 1;
+    std::string shown;
+    scripts["GameResults"] = [&](plat::WindowHandle dlg) {
+        shown = itemText(dlg, 170);
+        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+    };
+    HandleGameOver();
+    EXPECT_EQ(shown, cut);
+}
+
 struct LeaderCase {
     const char* what;
     const char* names[3];
@@ -221,6 +328,43 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 1, 0},
                    {1, 0, 0}}),
     caseName<LeaderCase>);
+
+// Colour requests the score board's controls made, counted by control id, for a board built
+// with the real procedure behind a counting one.
+int colourAsks[200];
+intptr_t countingScoreBoardProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam,
+                                intptr_t lParam) {
+    if (msg == plat::MSG_CTLCOLOR && wParam) {
+        const int id = reinterpret_cast<plat::ColorRequest*>(wParam)->controlId;
+        if (id >= 0 && id < 200) ++colourAsks[id];
+    }
+    return ScoreBoardDlgProc(dlg, msg, wParam, lParam);
+}
+
+// The highlight of a row depends on every seat's score, so a refresh must repaint rows whose
+// own text stays the same: here the leader's name, and the name and score of the seat that
+// loses the lead.
+TEST_F(WindowsTest, ScoreBoardRefreshRepaintsRowsWhoseTextIsUnchanged) {
+    const plat::DialogTemplate* t = findDialogTemplate("GameScore");
+    ASSERT_NE(t, nullptr);
+    scoreBoardWindow = plat::createDialog(*t, mainWindow, countingScoreBoardProc);
+    ASSERT_NE(scoreBoardWindow, nullptr);
+    seatCount = 2;
+    seat(0, "Alice", 500);
+    seat(1, "Bea", 0);
+    UpdateScoreBoard();
+    plat::showWindow(scoreBoardWindow, plat::SHOW_NORMAL);
+    plat::processPendingMessages(50);
+    for (int& n : colourAsks) n = 0;
+
+    players[1].score = 1000;  // Bea takes the lead; Alice's texts do not change
+    UpdateScoreBoard();
+    plat::processPendingMessages(50);
+    EXPECT_GT(colourAsks[170], 0) << "Alice's name, no longer the leader's";
+    EXPECT_GT(colourAsks[180], 0) << "Alice's score, no longer the top";
+    EXPECT_GT(colourAsks[171], 0) << "Bea's name, now the leader's";
+    EXPECT_GT(colourAsks[181], 0);
+}
 
 TEST_F(WindowsTest, ScoreBoardHeadersFollowTheOptions) {
     ASSERT_NE(CreateScoreBoardWindow(), nullptr);
