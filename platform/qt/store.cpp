@@ -103,26 +103,43 @@ enum class FileState { Missing, Good, Damaged };
 // time look unchanged, and it reports a format error only on the parse that found it. A copy of
 // the current bytes under a name of its own is always parsed afresh, so a read sees exactly what
 // the file holds now and a damaged file is recognised every time.
+//
+// Only a regular file of a plausible size is read: a pipe would block the game on its first read
+// and a device or a file of gigabytes would take it minutes and its memory. The settings with a
+// check entry for every name that ever held a record stay far below the limit.
+constexpr qint64 maxStoreFileBytes = 4 * 1024 * 1024;
+
+// QSettings parses the sections of a file only when they are first used and reports what those
+// parses find then, so every key is visited before the status can tell a sound file.
+bool parsedWithoutError(QSettings& settings) {
+    if (settings.status() != QSettings::NoError) return false;
+    settings.allKeys();
+    return settings.status() == QSettings::NoError;
+}
+
 template <typename Use>
 FileState withFreshCopy(const QString& path, Use use) {
+    QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return FileState::Missing;
+    if (!info.isFile() || info.size() > maxStoreFileBytes) return FileState::Damaged;
     QFile file(path);
-    if (!file.exists()) return FileState::Missing;
     if (!file.open(QIODevice::ReadOnly)) return FileState::Damaged;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return FileState::Damaged;
+    QByteArray bytes = file.read(maxStoreFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > maxStoreFileBytes)
+        return FileState::Damaged;
     file.close();
 
     QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/quorvane-read-XXXXXX.ini"));
     if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) {
         // No room for a copy: parse the file itself, accepting the cache's view of it.
         QSettings direct(path, QSettings::IniFormat);
-        if (direct.status() != QSettings::NoError) return FileState::Damaged;
+        if (!parsedWithoutError(direct)) return FileState::Damaged;
         use(direct);
         return FileState::Good;
     }
     copy.close();
     QSettings settings(copy.fileName(), QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) return FileState::Damaged;
+    if (!parsedWithoutError(settings)) return FileState::Damaged;
     use(settings);
     return FileState::Good;
 }
@@ -232,7 +249,15 @@ bool storeWrite(const char* keyPath, const char* valueName, const char* text) {
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(5000)) return false;
 
-    if (withFreshCopy(path, [](QSettings&) {}) == FileState::Damaged) keepDamagedFileAside(path);
+    if (withFreshCopy(path, [](QSettings&) {}) == FileState::Damaged) {
+        keepDamagedFileAside(path);
+        // What could not be moved aside is not opened either: a pipe or a giant would stall the
+        // write just as it would a read.
+        QFileInfo left(path);
+        if ((left.exists() || left.isSymLink()) &&
+            (!left.isFile() || left.size() > maxStoreFileBytes))
+            return false;
+    }
 
     FileStamp before = stampOf(path);
     bool ok;
