@@ -77,13 +77,14 @@ const ControlTemplate newGameControls[] = {
     {1010, RADIO, "&10,000 pts", 57, 148, 46, 10, 0},
     {1011, RADIO, "&5,000 pts", 103, 148, 46, 10, 0},
     {1015, STATIC, "###.###.###.###", 177, 8, 55, 8, ALIGN_LEFT},
-    // The pictures start as the white small die; the dialog shows each row's own style.
+    // The pictures start as the white small die; the dialog shows each row's own style. The last
+    // one sits a unit higher than the row's other controls.
     {1152, PICTURE, "WHITE_DIE_SM", 106, 41, 13, 13, BORDER | SUNKEN | NOTIFY},
     {1153, PICTURE, "WHITE_DIE_SM", 106, 57, 13, 13, BORDER | SUNKEN | NOTIFY},
     {1154, PICTURE, "WHITE_DIE_SM", 106, 73, 13, 13, BORDER | SUNKEN | NOTIFY},
     {1155, PICTURE, "WHITE_DIE_SM", 106, 89, 13, 13, BORDER | SUNKEN | NOTIFY},
     {1156, PICTURE, "WHITE_DIE_SM", 106, 105, 13, 13, BORDER | SUNKEN | NOTIFY},
-    {1157, PICTURE, "WHITE_DIE_SM", 120, 121, 13, 13, BORDER | SUNKEN | NOTIFY},
+    {1157, PICTURE, "WHITE_DIE_SM", 106, 120, 13, 13, BORDER | SUNKEN | NOTIFY},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -178,7 +178,7 @@ TEST(TemplatesData, NewGameControlsInTabOrder) {
     want.push_back({1011, K::RadioButton, "&5,000 pts", 103, 148, 46, 10, 0});
     want.push_back({1015, K::Static, "###.###.###.###", 177, 8, 55, 8, ALIGN_LEFT});
     for (int r = 0; r < 6; ++r) {
-        want.push_back({1152 + r, K::BitmapStatic, "WHITE_DIE_SM", r == 5 ? 120 : 106, 41 + 16 * r,
+        want.push_back({1152 + r, K::BitmapStatic, "WHITE_DIE_SM", 106, r == 5 ? 120 : 41 + 16 * r,
                         13, 13, BORDER | SUNKEN | NOTIFY});
     }
     expectControls("NewGame", want);
