@@ -165,3 +165,55 @@ TEST(SoundFile, ValidImagePlaysEveryFrame) {
     ASSERT_TRUE(std::filesystem::exists(out));
     EXPECT_EQ(std::filesystem::file_size(out), 2205u * 4);
 }
+
+// Runs only under the file-backed ALSA device. Each image sits in a buffer of exactly its size,
+// so a read past its end is caught by the sanitizer build; only whole frames that lie inside the
+// image reach the device, and an image that claims more than it holds plays nothing.
+TEST(SoundFile, OnlyFramesInsideTheImageArePlayed) {
+    const char* out = std::getenv("QD_SOUND_OUT");
+    if (!out) GTEST_SKIP() << "needs the file-backed ALSA device";
+    Wave stereo;
+    stereo.channels = 2;
+    stereo.bits = 16;
+    stereo.frames = 300;
+    const Bytes whole = makeWave(stereo);
+    const size_t dataSize = 40;  // offset of the data chunk's length
+
+    struct Case {
+        const char* what;
+        Bytes image;
+        long long expectBytes;  // -1: nothing played
+    };
+    std::vector<Case> cases;
+    Bytes b = whole;
+    b.insert(b.end(), {0x55, 0x55, 0x55});  // three bytes more than whole frames
+    set32(b, 4, static_cast<uint32_t>(b.size() - 8));
+    set32(b, dataSize, 300 * 4 + 3);
+    cases.push_back({"data ending in part of a frame", b, 300 * 4});
+    Wave mono;
+    mono.frames = 301;  // odd data length as the last chunk, without its pad byte
+    cases.push_back({"odd last chunk without padding", makeWave(mono), 301});
+    b.assign(whole.begin(), whole.end() - 100);  // image cut inside the samples
+    set32(b, 4, static_cast<uint32_t>(b.size() - 8));
+    cases.push_back({"data chunk longer than the image", b, -1});
+    b = whole;
+    set32(b, 24, 0xFFFFFFFFu);  // absurd sample rate
+    cases.push_back({"absurd rate", b, -1});
+    b = whole;
+    set32(b, 28, 0xFFFFFFFFu);  // absurd byte rate is not needed to play
+    cases.push_back({"absurd byte rate", b, 300 * 4});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(out);
+        std::vector<unsigned char> exact(c.image);
+        exact.shrink_to_fit();
+        plat::playWave(exact.data(), exact.size());
+        if (c.expectBytes < 0) {
+            EXPECT_FALSE(std::filesystem::exists(out) && std::filesystem::file_size(out) > 0);
+        } else {
+            ASSERT_TRUE(std::filesystem::exists(out));
+            EXPECT_EQ(static_cast<long long>(std::filesystem::file_size(out)), c.expectBytes);
+        }
+    }
+}
