@@ -10,7 +10,6 @@
 #include "setup/dialogs.h"
 #include "setup/settings.h"
 #include "shell/app.h"
-#include "shell/banner/banner.h"
 #include "shell/board.h"
 #include "shell/dialogs.h"
 #include "shell/shell.h"
@@ -26,18 +25,8 @@ static int WinMain() {
     if (!CreateMainWindow()) return 0;
     if (!LoadGameResources()) return 0;
 
-    // The banner has to be on screen in full before the pause, which handles no messages.
-    ShowAboutBox(0);
-    plat::processPendingMessages(0);
-    if (bannerWindow) plat::repaintWindow(bannerWindow);
-    plat::processPendingMessages(0);
-    if (!envFlag("QUORVANE_NO_BANNER_PAUSE")) plat::sleepMs(3000);
-    CloseBanner();
-
-    plat::showWindow(mainWindow, plat::SHOW_DEFAULT);
-    plat::repaintWindow(mainWindow);
-    plat::showWindow(rollButton, plat::SHOW_DEFAULT);
-    plat::showWindow(stayButton, plat::SHOW_DEFAULT);
+    ShowTitleBanner(envFlag("QUORVANE_NO_BANNER_PAUSE") ? 0 : 3000);
+    ShowMainWindow();
     if (envFlag("QUORVANE_EXIT_AFTER_PAINT")) {
         // Benchmarks time the start-up up to here.
         plat::processPendingMessages(0);

@@ -11,6 +11,11 @@
 int RegisterMainClass();
 int CreateMainWindow();
 int LoadGameResources();
+// The title banner, painted once and left on screen for pauseMs (no messages handled meanwhile),
+// then closed.
+void ShowTitleBanner(int pauseMs);
+// Shows the main window, paints it at once, then shows the Roll and Stay buttons.
+void ShowMainWindow();
 // Fills the core's hook table with the shell's drawing, sound, dialog and awards routines.
 void InstallShellHooks();
 // Roll and Stay buttons: both enabled with the focus on Roll, or both disabled.

@@ -12,6 +12,7 @@
 #include "resources/resources.h"
 #include "setup/settings.h"
 #include "shell/app.h"
+#include "shell/banner/banner.h"
 #include "shell/board.h"
 #include "shell/shell.h"
 #include "shell/sound.h"
@@ -78,4 +79,22 @@ int LoadGameResources() {
     else
         seedRandomFromEntropy();
     return 1;
+}
+
+void ShowTitleBanner(int pauseMs) {
+    // The pause handles no messages, so the banner is painted in full first: one synchronous
+    // paint, which also stands for the paint its showing asked for. The window system then gets
+    // the chance to put it on screen.
+    ShowAboutBox(0);
+    if (bannerWindow) plat::repaintWindow(bannerWindow);
+    plat::processPendingMessages(0);
+    if (pauseMs > 0) plat::sleepMs(pauseMs);
+    CloseBanner();
+}
+
+void ShowMainWindow() {
+    plat::showWindow(mainWindow, plat::SHOW_DEFAULT);
+    plat::repaintWindow(mainWindow);
+    plat::showWindow(rollButton, plat::SHOW_DEFAULT);
+    plat::showWindow(stayButton, plat::SHOW_DEFAULT);
 }

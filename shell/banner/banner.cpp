@@ -8,6 +8,7 @@
 #include "shell/app.h"
 
 plat::WindowHandle bannerWindow = nullptr;
+int bannerPaints = 0;
 
 namespace {
 
@@ -101,6 +102,7 @@ void layOut(plat::WindowHandle dlg) {
 }
 
 void paint(plat::WindowHandle dlg) {
+    ++bannerPaints;
     // The card has no frame of its own: its client area is the whole window as placed.
     const plat::Rect outer = plat::windowRect(dlg);
     if (outer.right > outer.left && outer.bottom > outer.top) {
@@ -124,10 +126,9 @@ void paint(plat::WindowHandle dlg) {
 plat::TextStyle CreateBannerFont(plat::WindowHandle dlg) {
     const plat::Rect def = plat::measureText(dlg, "Xg", plat::TextStyle{});
     plat::TextStyle font;
-    font.fontName = "DejaVu Serif";
+    // The face name alone asks for the bold italic cut; no separate weight or slant.
+    font.fontName = "Times New Roman Bold Italic";
     font.fontPixels = 3 * std::max(1, height(def));
-    font.bold = true;
-    font.italic = true;
     return font;
 }
 
@@ -180,7 +181,8 @@ intptr_t BannerDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, in
 
 int ShowBanner(plat::WindowHandle owner, const char* iconName, const char* title, const char* body,
                int modal) {
-    if (!title || bannerWindow) return 0;
+    // A refused request still answers whether a modeless banner is up.
+    if (!title || bannerWindow) return bannerWindow ? 1 : 0;
     bannerIcon = iconName;
     bannerTitle = title;
     bannerBody = body;

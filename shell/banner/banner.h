@@ -24,3 +24,5 @@ void DrawEtchedFrame(plat::WindowHandle dlg, const plat::Rect& r);
 
 // The modeless banner while it exists (tests look at it), else null.
 extern plat::WindowHandle bannerWindow;
+// How many times a banner has been painted (tests count the paints of one showing).
+extern int bannerPaints;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/app.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -67,9 +68,10 @@ TEST_F(BannerTest, OneBannerAtATime) {
     ASSERT_EQ(ShowAboutBox(0), 1);
     ASSERT_NE(bannerWindow, nullptr);
     EXPECT_EQ(plat::dialogItem(bannerWindow, 1), nullptr);  // no button on the start-up banner
-    EXPECT_EQ(ShowAboutBox(1), 0);
+    // Refused while the start-up banner is up, and answered with the banner that is.
+    EXPECT_EQ(ShowAboutBox(1), 1);
     EXPECT_EQ(hookCalls, 0);
-    EXPECT_EQ(ShowAboutBox(0), 0);
+    EXPECT_EQ(ShowAboutBox(0), 1);
     CloseBanner();
     EXPECT_EQ(bannerWindow, nullptr);
     EXPECT_EQ(ShowBanner(mainWindow, nullptr, nullptr, "body", 0), 0);  // no title, no banner
@@ -92,4 +94,14 @@ TEST_F(BannerTest, LaidOutCentredAndWithinTheDesktop) {
     EXPECT_NEAR((about.left + about.right) / 2, desk.right / 2, 2);
     EXPECT_NEAR((about.top + about.bottom) / 2, desk.bottom / 2, 2);
     EXPECT_GT(about.right - about.left, 100);
+}
+
+// The start-up pause handles no messages: the banner is painted in full once before it, and the
+// paint its showing asked for does not come on top.
+TEST_F(BannerTest, StartupBannerIsPaintedOnce) {
+    const int before = bannerPaints;
+    ShowTitleBanner(0);
+    EXPECT_EQ(bannerWindow, nullptr);
+    plat::processPendingMessages(0);
+    EXPECT_EQ(bannerPaints - before, 1);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/awards.h"
 #include "core/computer.h"
 #include "core/engine.h"
 #include "core/game.h"
@@ -13,6 +14,7 @@
 #include "core/text.h"
 #include "net/mail.h"
 #include "shell/app.h"
+#include "shell/board.h"
 #include "shell/shell.h"
 
 namespace {
@@ -272,4 +274,68 @@ TEST_F(CommandTest, ClientSendFailureIsReported) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "SENDMAIL ERROR|Can not send mail [ROLL]. (client)");
     EXPECT_EQ(boxes[1], "SENDMAIL ERROR|Can not send mail [STAY]. (client)");
+}
+
+namespace {
+
+int panelDraws = 0;
+void countPanel(plat::WindowHandle, int x, int y, plat::BitmapHandle) {
+    if (x == 5 && y == 5) ++panelDraws;  // the score panel opens every full board
+}
+
+}  // namespace
+
+// Shown and painted at once at start-up; the paint the showing queued adds no second board.
+TEST(StartupWindow, BoardIsPaintedOnceWhenShown) {
+    initGameRecords();
+    ASSERT_EQ(CreateMainWindow(), 1);
+    ASSERT_EQ(LoadBoardBitmaps(), 1);
+    panelDraws = 0;
+    drawBitmapFn = countPanel;
+    ShowMainWindow();
+    EXPECT_EQ(panelDraws, 1);
+    plat::processPendingMessages(0);
+    EXPECT_EQ(panelDraws, 1);
+    EXPECT_TRUE(plat::isVisible(rollButton));
+    EXPECT_TRUE(plat::isVisible(stayButton));
+    drawBitmapFn = plat::drawBitmap;
+    plat::destroyWindow(mainWindow);
+    EXPECT_EQ(mainWindow, nullptr);
+}
+
+// The menu's questions, answered No, and the help topics by command id.
+TEST_F(CommandTest, QuestionsAndHelpTopics) {
+    std::vector<std::string> boxes;
+    plat::setMessageBoxHook([&boxes](const char* text, const char* caption, unsigned flags) {
+        boxes.push_back(std::string(caption) + "|" + text + (flags & plat::MB_YESNO ? "|yn" : ""));
+        return static_cast<int>(plat::ID_NO);
+    });
+    awards[0].value = 12345;
+    command(11);  // New while a game is in progress: No keeps the game
+    command(19);  // Reset Awards: No keeps the records
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Are you sure?|Quit the current game and start a new one?|yn");
+    EXPECT_EQ(boxes[1], "Are you sure?|Do you want to reset all the award holders and values?|yn");
+    EXPECT_EQ(awards[0].value, 12345);
+    EXPECT_EQ(gameInProgress, 1);
+
+    const struct {
+        int id;
+        const char* page;
+    } topics[] = {{21, "contents.html"},
+                  {31, "topic31.html"},
+                  {22, "topic22.html"},
+                  {28, "topic28.html"},
+                  {26, "topic26.html"}};
+    for (const auto& t : topics) {
+        command(t.id);
+        EXPECT_EQ(plat::testHelpPage(), t.page) << t.id;
+    }
+}
+
+TEST_F(CommandTest, ScoreCommandWithoutAScoreBoardDoesNothing) {
+    scoreBoardWindow = nullptr;
+    scoreBoardVisible = 1;
+    command(13);
+    EXPECT_EQ(scoreBoardVisible, 1);
 }
