@@ -23,6 +23,7 @@ struct CenteredRect {
     int32_t x, y, width, height;
 };
 
-// Formats (%d, %s) into a 256-byte buffer and shows it with an OK button, owned by the focus window.
-void ShowError(const char* caption, const char* format, ...);
+// Formats (%d, %s) into a 256-byte buffer and shows it with an OK button, owned by the focus
+// window.
+void ShowError(const char* caption, const char* format, ...) __attribute__((format(printf, 2, 3)));
 CenteredRect GetCenteredRect(plat::WindowHandle window);
