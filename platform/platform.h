@@ -227,6 +227,10 @@ intptr_t dialogBox(const DialogTemplate& t, WindowHandle owner, WindowProc proc,
 WindowHandle createDialog(const DialogTemplate& t, WindowHandle owner, WindowProc proc,
                           intptr_t initParam = 0);
 void endDialog(WindowHandle dlg, intptr_t result);
+// Whether a modeless dialog takes part in the keyboard dialog handling (Enter, Esc, Tab between
+// controls), as every one does when created. One that does not leaves its keystrokes to the
+// main window's accelerator table, and Enter, Esc and Tab do nothing in it.
+void setDialogKeys(WindowHandle dlg, bool handlesKeys);
 // An empty dialog the procedure lays out itself (the banner); modal or modeless.
 intptr_t dialogBoxEmpty(WindowHandle owner, WindowProc proc, intptr_t initParam = 0);
 WindowHandle createEmptyDialog(WindowHandle owner, WindowProc proc, intptr_t initParam = 0);
@@ -301,7 +305,8 @@ Rect measureText(WindowHandle w, const char* text, const TextStyle& style);
 void drawFrame(WindowHandle w, const Rect& r, Color c);  // 1-pixel outline, no fill
 void fillRect(WindowHandle w, const Rect& r, Color c);
 void drawIcon(WindowHandle w, int x, int y, const char* iconName);
-// Asks for a MSG_PAINT, handled at once.
+// Asks for a MSG_PAINT, handled at once; it stands for a paint still queued for the window
+// (showing one queues a paint), so the window is not drawn twice.
 void repaintWindow(WindowHandle w);
 
 // ---------------------------------------------------------------------------------------------

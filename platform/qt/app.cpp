@@ -35,6 +35,7 @@ struct AppState {
     ModalHook modalHook;
     MessageBoxHook messageBoxHook;
     Window* acceleratorWindow = nullptr;
+    int modalDepth = 0;
 };
 
 // Lives until the process ends: tearing the toolkit down from static destructors, after the
@@ -76,19 +77,41 @@ protected:
             }
             return false;
         }
-        Window* main = state().acceleratorWindow;
-        if (!main || !main->alive || !main->accelerators || !main->widget) return false;
         auto* widget = static_cast<QWidget*>(obj);
-        if (widget->window() != main->widget.data()) return false;
-        auto* key = static_cast<QKeyEvent*>(ev);
+        // A modeless dialog outside the dialog handling: its keys are the main window's, and
+        // Enter, Esc and Tab do nothing in it.
+        Window* top = fromWidget(widget->window());
+        const bool keyless = top && top->kind == WindowKind::Dialog && !top->modal &&
+                             !top->dialogKeys;
+        const bool swallowed = keyless && isDialogKey(pressed);
+        // Only the main loop translates: a modal loop (dialog or message box) offers keys to
+        // its own window alone.
+        Window* main = state().acceleratorWindow;
+        if (!main || !main->alive || !main->accelerators || !main->widget ||
+            state().modalDepth > 0)
+            return swallowed;
+        if (widget->window() != main->widget.data() && !keyless) return false;
         const AcceleratorTable* table = main->accelerators;
         for (int i = 0; i < table->count; ++i) {
-            if (matchesAccelerator(table->entries[i], key)) {
+            if (matchesAccelerator(table->entries[i], pressed)) {
                 callProc(main, MSG_COMMAND, table->entries[i].command & 0xFFFF, 0);
                 return true;
             }
         }
-        return false;
+        return swallowed;
+    }
+
+    static bool isDialogKey(QKeyEvent* key) {
+        switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                return true;
+            default:
+                return false;
+        }
     }
 };
 
@@ -141,7 +164,9 @@ intptr_t callProc(Window* w, unsigned msg, intptr_t wParam, intptr_t lParam) {
 }
 
 void destroyRecord(Window* w) {
-    if (!w || !w->alive) return;
+    // A procedure may destroy its own window again while it is told of its destruction.
+    if (!w || !w->alive || w->destroying) return;
+    w->destroying = true;
     auto& s = state();
     // Windows owned by this one go first: a dialog never outlives its owner.
     std::vector<Window*> owned;
@@ -160,6 +185,11 @@ void destroyRecord(Window* w) {
     s.liveSet.erase(w);
     if (s.acceleratorWindow == w) s.acceleratorWindow = nullptr;
     for (Window* c : w->children) {
+        for (auto& [id, timer] : c->timers) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        c->timers.clear();
         if (c->alive) {
             c->alive = false;
             s.liveSet.erase(c);
@@ -177,6 +207,9 @@ void destroyRecord(Window* w) {
     if (w->widget) {
         QWidget* widget = w->widget.data();
         s.byWidget.erase(widget);
+        // A message box goes with the window that owns it; its loop answers as if refused.
+        for (QMessageBox* box : widget->findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly))
+            box->done(-1);
         widget->hide();
         // Deferred: we may be inside one of this widget's own signal handlers.
         widget->deleteLater();
@@ -348,7 +381,8 @@ void postPaint(Window* w) {
         QCoreApplication::instance(),
         [w] {
             Window* l = live(w);
-            if (!l) return;
+            // A repaint made meanwhile (repaintWindow) has drawn it already.
+            if (!l || !l->paintPending) return;
             l->paintPending = false;
             callProc(l, MSG_PAINT, 0, 0);
         },
@@ -453,6 +487,13 @@ void setMessageBoxHook(MessageBoxHook hook) {
     state().messageBoxHook = std::move(hook);
 }
 
+void enterModalLoop() {
+    ++state().modalDepth;
+}
+void leaveModalLoop() {
+    if (state().modalDepth > 0) --state().modalDepth;
+}
+
 void runModalHook(Window* dlg) {
     auto& s = state();
     if (!s.modalHook || !live(dlg)) return;
@@ -472,25 +513,31 @@ int messageBox(WindowHandle owner, const char* text, const char* caption, unsign
     if (!o) o = live(focusWindow());
     Window* top = topOf(o);
     QWidget* parent = top && top->widget ? top->widget.data() : nullptr;
-    QMessageBox box(parent);
-    box.setWindowTitle(fromText(caption));
-    box.setText(fromText(text));
-    box.setTextFormat(Qt::PlainText);
+    // On the heap and watched: a tick handled inside the box may destroy its owner, and the
+    // owner's widget takes the box with it.
+    QPointer<QMessageBox> box = new QMessageBox(parent);
+    box->setWindowTitle(fromText(caption));
+    box->setText(fromText(text));
+    box->setTextFormat(Qt::PlainText);
     const unsigned icon = flags & 0xF0;
     if (icon == MB_ICONERROR)
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
     else if (icon == MB_ICONWARNING)
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
     if (yesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setEscapeButton(QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+        box->setDefaultButton(QMessageBox::Yes);
     } else {
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setEscapeButton(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Ok);
     }
-    const int r = box.exec();
-    if (yesNo) return r == QMessageBox::Yes ? ID_YES : ID_NO;
+    enterModalLoop();
+    const int r = box->exec();
+    leaveModalLoop();
+    const bool answered = box != nullptr;
+    delete box.data();
+    if (yesNo) return answered && r == QMessageBox::Yes ? ID_YES : ID_NO;
     return ID_OK;
 }
 

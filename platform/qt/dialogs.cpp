@@ -28,13 +28,17 @@ Color fromQColor(const QColor& c) {
     return rgb(c.red(), c.green(), c.blue());
 }
 
+int colorRequestDepth = 0;
+
 bool askControlColors(QWidget* control, Color& text, Color& background) {
     Window* c = fromWidget(control);
     if (!c || !c->alive || !c->parent) return false;
     ColorRequest req;
     req.controlId = c->id;
+    ++colorRequestDepth;
     callProc(c->parent, MSG_CTLCOLOR, reinterpret_cast<intptr_t>(&req),
              reinterpret_cast<intptr_t>(c));
+    --colorRequestDepth;
     if (req.handled != 1) return false;
     text = req.text;
     background = req.background;
@@ -361,8 +365,14 @@ void stripMnemonics(QLabel* label) {
 Window* buildDialog(const DialogTemplate& t, Window* owner, WindowProc proc, bool modal) {
     if (!QCoreApplication::instance() || !proc) return nullptr;
     if (t.controlCount < 0 || (t.controlCount > 0 && !t.controls)) return nullptr;
-    const DialogBaseUnits units = dialogBaseUnits(t.fontName, t.fontPoints);
-    if (units.cx <= 0 || units.cy <= 0) return nullptr;
+    // A dialog that places and sizes itself (the banner) needs no dialog units, and working
+    // them out loads a font size nothing else uses.
+    const bool placed = t.controlCount > 0 || t.x != 0 || t.y != 0 || t.cx != 0 || t.cy != 0;
+    DialogBaseUnits units;
+    if (placed) {
+        units = dialogBaseUnits(t.fontName, t.fontPoints);
+        if (units.cx <= 0 || units.cy <= 0) return nullptr;
+    }
     QWidget* ownerWidget = owner && owner->widget ? owner->widget->window() : nullptr;
     const bool caption = (t.style & DS_CAPTION) || (t.caption && *t.caption);
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
@@ -441,7 +451,9 @@ intptr_t runModal(Window* d, intptr_t initParam) {
                 if (live(d) && !d->ended) runModalHook(d);
             },
             Qt::QueuedConnection);
+        enterModalLoop();
         if (!d->ended) loop.exec();
+        leaveModalLoop();
         d->loop = nullptr;
     }
     const intptr_t result = d->result;
@@ -477,6 +489,11 @@ intptr_t dialogBoxEmpty(WindowHandle owner, WindowProc proc, intptr_t initParam)
 
 WindowHandle createEmptyDialog(WindowHandle owner, WindowProc proc, intptr_t initParam) {
     return createDialog(kEmptyTemplate, owner, proc, initParam);
+}
+
+void setDialogKeys(WindowHandle dlg, bool handlesKeys) {
+    Window* d = live(dlg);
+    if (d && d->kind == WindowKind::Dialog) d->dialogKeys = handlesKeys;
 }
 
 void endDialog(WindowHandle dlg, intptr_t result) {

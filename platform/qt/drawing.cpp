@@ -47,6 +47,9 @@ void show(Window* w, const QRect& r) {
         gathered |= changed;
         return;
     }
+    // Inside a control's own paint, asking its dialog for colours: any repaint asked for now,
+    // at once or later, paints that control again and asks again. It shows with the next paint.
+    if (colorRequestDepth > 0) return;
     w->surface->repaint(changed);
 }
 
@@ -212,6 +215,8 @@ void repaintWindow(WindowHandle h) {
     Window* w = topOf(live(h));
     if (!w) return;
     syncCanvasSize(w);
+    // This paint stands for one queued by showing the window, which would draw it again.
+    w->paintPending = false;
     // A paint message that repaints another window (or this one) gathers on its own.
     Window* const outerWindow = gatheringWindow;
     const QRect outerGathered = gathered;
@@ -221,7 +226,7 @@ void repaintWindow(WindowHandle h) {
     const QRect drawn = gathered;
     gatheringWindow = outerWindow;
     gathered = outerGathered;
-    if (!live(w) || !w->surface) return;
+    if (!live(w) || !w->surface || colorRequestDepth > 0) return;
     if (!drawn.isEmpty() && w->surface->isVisible()) w->surface->repaint(drawn);
     w->surface->update();
 }

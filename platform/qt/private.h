@@ -25,6 +25,7 @@ enum class WindowKind { Main, Dialog, Control, Button };
 struct Window {
     WindowKind kind = WindowKind::Control;
     bool alive = true;
+    bool destroying = false;  // MSG_DESTROY is being delivered; a second destroy is ignored
     QPointer<QWidget> widget;   // the top-level widget, or the control itself
     QPointer<QWidget> surface;  // where drawing shows: the main window's board or the dialog
     QImage canvas;              // persistent picture of the client area
@@ -53,6 +54,9 @@ struct Window {
     const AcceleratorTable* accelerators = nullptr;
     bool suppressNotify = false;  // programmatic list changes send no notifications
     bool paintPending = false;
+    // A modeless dialog that handles Enter, Esc and Tab itself; one that does not leaves its
+    // keystrokes to the main window's accelerators.
+    bool dialogKeys = true;
 };
 
 struct Bitmap {
@@ -86,6 +90,14 @@ void raiseWindow(QWidget* w);
 
 QString fromText(const char* text);  // the game's single-byte texts, byte for byte
 std::string toText(const QString& s);
+
+// Modal loops (dialogs and message boxes) running now; the main window's accelerators only
+// translate keys while none is.
+void enterModalLoop();
+void leaveModalLoop();
+// Colour requests being answered now: drawing meanwhile lands on the canvas and shows with the
+// next paint, instead of repainting the control that asked from inside its own paint.
+extern int colorRequestDepth;
 
 // The modal hook, called by the modal loop.
 void runModalHook(Window* dlg);

@@ -478,3 +478,163 @@ TEST(ModalLoop, NestedModalDialogsFromTicksAndMessageBoxes) {
     destroyWindow(tickWindow);
     processPendingMessages();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Keys of modeless dialogs, colour requests that draw, and modal loops ending out of order.
+
+namespace {
+std::vector<intptr_t> boardCommands;
+intptr_t BoardProc(WindowHandle, unsigned msg, intptr_t wParam, intptr_t) {
+    if (msg == MSG_COMMAND) boardCommands.push_back(wParam);
+    return 0;
+}
+const AcceleratorEntry kGameKeys[] = {{'r', 0, 300}, {'1', 0, 302}};
+const AcceleratorTable kGameTable = {108, kGameKeys, 2};
+const ControlTemplate kOneEdit[] = {
+    {1021, ControlKind::Edit, "Orvo Lenk", 2, 2, 60, 12, BORDER | READONLY | TABSTOP},
+    {1030, ControlKind::Edit, "5000", 2, 16, 60, 12, BORDER | READONLY | TABSTOP}};
+}  // namespace
+
+TEST_F(DialogTest, AModelessDialogOutsideTheDialogHandlingLeavesItsKeysToTheBoard) {
+    MainWindowSpec spec{"Quorvan", "Board", 0, 0, 100, 100, 0, nullptr, nullptr, BoardProc};
+    WindowHandle board = createMainWindow(spec);
+    ASSERT_TRUE(installAccelerators(board, &kGameTable));
+    const DialogTemplate awardsT = {"Awards", "Awards", "MS Sans Serif", 8,        0, 0,
+                                    80,       40,       DS_VISIBLE,      kOneEdit, 2};
+    const DialogTemplate scoreT = {"GameScore", "Score", "MS Sans Serif", 8,        0, 0,
+                                   80,          40,      DS_VISIBLE,      kOneEdit, 2};
+    WindowHandle awardsDlg = make(awardsT);
+    WindowHandle scoreDlg = make(scoreT);
+    setDialogKeys(awardsDlg, false);
+    struct Case {
+        WindowHandle dlg;
+        char key;
+        intptr_t boardCommand;  // -1: none
+        intptr_t dialogCommand;  // -1: none
+    };
+    const Case cases[] = {
+        {awardsDlg, 'r', 300, -1},      {awardsDlg, '1', 302, -1},
+        {awardsDlg, '\r', -1, -1},      {awardsDlg, 27, -1, -1},
+        {scoreDlg, 'r', -1, -1},        {scoreDlg, '\r', -1, ID_OK},
+        {scoreDlg, 27, -1, ID_CANCEL},
+    };
+    for (const Case& c : cases) {
+        boardCommands.clear();
+        seen.clear();
+        setFocus(dialogItem(c.dlg, 1021));
+        testSendKey(dialogItem(c.dlg, 1021), c.key);
+        if (c.boardCommand >= 0) {
+            ASSERT_EQ(boardCommands.size(), 1u) << c.key;
+            EXPECT_EQ(boardCommands[0], c.boardCommand);
+        } else {
+            EXPECT_TRUE(boardCommands.empty()) << c.key;
+        }
+        EXPECT_EQ(sawCommand(ID_OK), c.dialogCommand == ID_OK) << c.key;
+        EXPECT_EQ(sawCommand(ID_CANCEL), c.dialogCommand == ID_CANCEL) << c.key;
+    }
+
+    // While a modal dialog runs, its loop alone sees keys: nothing reaches the board.
+    boardCommands.clear();
+    setModalHook([&](WindowHandle dlg, const char*) {
+        testSendKey(dialogItem(awardsDlg, 1021), 'r');
+        endDialog(dlg, 1);
+    });
+    const DialogTemplate modalT = {"Sounds", "Sounds", "MS Sans Serif", 8, 0, 0, 40, 20,
+                                   DS_CAPTION, nullptr, 0};
+    EXPECT_EQ(dialogBox(modalT, board, RecordingDlgProc), 1);
+    setModalHook(nullptr);
+    EXPECT_TRUE(boardCommands.empty());
+    installAccelerators(board, nullptr);
+    destroyWindow(board);
+}
+
+namespace {
+int drawingColourRequests = 0;
+intptr_t DrawingColourProc(WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
+    if (msg != MSG_CTLCOLOR) return msg == MSG_INITDIALOG ? 1 : 0;
+    ++drawingColourRequests;
+    // Drawing on the dialog while its control asks for colours.
+    fillRect(dlg, Rect{0, 0, 200, 200}, rgb(0, 128, 0));
+    repaintWindow(dlg);
+    auto* req = reinterpret_cast<ColorRequest*>(wParam);
+    req->handled = 1;
+    req->text = rgb(255, 255, 255);
+    req->background = rgb(0, 0, 255);
+    return 1;
+}
+}  // namespace
+
+TEST(ColourRequests, AnsweringSettlesEvenWhenTheAnswerDraws) {
+    const ControlTemplate controls[] = {{30, ControlKind::Static, "Leader", 4, 4, 60, 10, 0},
+                                        {32, ControlKind::Edit, "", 4, 20, 60, 12, BORDER}};
+    const DialogTemplate t = {"GameScore", "", "MS Sans Serif", 8, 0, 0, 100, 60, DS_VISIBLE,
+                              controls,    2};
+    auto requests = [] {
+        int n = drawingColourRequests;
+        for (const Msg& m : seen) n += m.msg == MSG_CTLCOLOR;
+        return n;
+    };
+    for (const WindowProc proc : {WindowProc{RecordingDlgProc}, WindowProc{DrawingColourProc}}) {
+        drawingColourRequests = 0;
+        seen.clear();
+        WindowHandle d = createDialog(t, nullptr, proc);
+        ASSERT_NE(d, nullptr);
+        processPendingMessages(30);
+        EXPECT_EQ(testPixel(dialogItem(d, 30), 1, 1), rgb(0, 0, 255));
+        if (proc == DrawingColourProc) {
+            EXPECT_EQ(testPixel(d, 90, 50), rgb(0, 128, 0));  // drawn, shown with the next paint
+        }
+        // Idle, nobody asks again: setting the colours or drawing starts no paint loop.
+        const int settled = requests();
+        processPendingMessages(100);
+        EXPECT_EQ(requests() - settled, 0);
+        destroyWindow(d);
+        processPendingMessages();
+    }
+}
+
+namespace {
+WindowHandle outerDlg = nullptr;
+intptr_t innerResult = 0;
+const DialogTemplate kInnerT = {"NextPlayer", "Inner", "MS Sans Serif", 8, 0, 0, 40, 20,
+                                DS_CAPTION, nullptr, 0};
+intptr_t OuterProc(WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
+    if (msg == MSG_INITDIALOG) {
+        outerDlg = dlg;
+        setTimer(dlg, 3, 10);
+        return 1;
+    }
+    if (msg == MSG_TIMER && wParam == 3) {
+        killTimer(dlg, 3);
+        innerResult = dialogBox(kInnerT, dlg, RecordingDlgProc);
+    }
+    return 0;
+}
+}  // namespace
+
+TEST(ModalLoop, AnOuterDialogEndedFirstWaitsForTheInnerOne) {
+    innerResult = 0;
+    outerDlg = nullptr;
+    bool innerStillUp = false, outerHidden = false;
+    setModalHook([&](WindowHandle dlg, const char* name) {
+        if (std::string(name) != "NextPlayer") return;
+        endDialog(outerDlg, 3);
+        endDialog(outerDlg, 5);  // ending it again only changes the result
+        processPendingMessages(20);
+        innerStillUp = isWindow(dlg) && isVisible(dlg);
+        outerHidden = isWindow(outerDlg) && !isVisible(outerDlg);
+        endDialog(dlg, 4);
+        endDialog(dlg, 6);
+    });
+    const DialogTemplate outerT = {"NewGame", "Outer", "MS Sans Serif", 8, 0, 0, 60, 30,
+                                   DS_CAPTION, nullptr, 0};
+    const intptr_t outer = dialogBox(outerT, nullptr, OuterProc);
+    setModalHook(nullptr);
+    EXPECT_EQ(outer, 5);
+    EXPECT_EQ(innerResult, 6);
+    EXPECT_TRUE(innerStillUp);
+    EXPECT_TRUE(outerHidden);
+    EXPECT_FALSE(isWindow(outerDlg));
+    endDialog(outerDlg, 1);  // a dialog that has gone is left alone
+    processPendingMessages();
+}

@@ -372,3 +372,133 @@ TEST(Help, ShowsPagesByContextAndFollowsLinks) {
     EXPECT_EQ(testHelpPage(), "topic22.html");
     EXPECT_NE(testHelpText().find("Three ones score a thousand."), std::string::npos);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Paints, destruction and quitting in the awkward orders the game can bring about.
+
+TEST_F(MainWindowTest, ARepaintAfterShowingStandsForTheQueuedPaint) {
+    showWindow(main, SHOW_NORMAL);
+    repaintWindow(main);
+    EXPECT_EQ(count(MSG_PAINT), 1);
+    processPendingMessages(20);
+    EXPECT_EQ(count(MSG_PAINT), 1);
+    // Hidden and shown again: a new paint is queued as before.
+    showWindow(main, SHOW_HIDE);
+    showWindow(main, SHOW_NORMAL);
+    for (int i = 0; i < 50 && count(MSG_PAINT) < 2; ++i) processPendingMessages(10);
+    EXPECT_EQ(count(MSG_PAINT), 2);
+}
+
+TEST(EmptyDialog, ShownAndRepaintedIsDrawnOnce) {
+    bannerPaints = 0;
+    WindowHandle banner = createEmptyDialog(nullptr, BannerProc);
+    ASSERT_NE(banner, nullptr);
+    showWindow(banner, SHOW_NORMAL);
+    repaintWindow(banner);
+    processPendingMessages(20);
+    EXPECT_EQ(bannerPaints, 1);
+    EXPECT_EQ(testPixel(banner, 100, 40), rgb(192, 192, 192));
+    destroyWindow(banner);
+}
+
+namespace {
+int selfDestroys = 0;
+intptr_t SelfDestroyingProc(WindowHandle w, unsigned msg, intptr_t, intptr_t) {
+    if (msg == MSG_DESTROY) {
+        ++selfDestroys;
+        destroyWindow(w);  // told of its end, it asks for it once more
+    }
+    return 0;
+}
+
+WindowHandle boxOwner = nullptr;
+bool boxShown = false;
+intptr_t DestroyInTickProc(WindowHandle w, unsigned msg, intptr_t, intptr_t) {
+    if (msg == MSG_TIMER && boxShown && w == boxOwner) destroyWindow(w);
+    return 0;
+}
+}  // namespace
+
+TEST(Destruction, AWindowDestroyedAgainFromItsOwnDestroyMessageGoesOnce) {
+    selfDestroys = 0;
+    MainWindowSpec spec{"Quorvan", "Self", 0,       0,       100,
+                        100,       0,      nullptr, nullptr, SelfDestroyingProc};
+    WindowHandle w = createMainWindow(spec);
+    ASSERT_NE(w, nullptr);
+    const DialogTemplate t = {"Owned", "Owned", "MS Sans Serif", 8, 0, 0, 40, 20, 0, nullptr, 0};
+    WindowHandle dlg = createDialog(t, w, SelfDestroyingProc);
+    ASSERT_NE(dlg, nullptr);
+    destroyWindow(w);
+    EXPECT_EQ(selfDestroys, 2);  // the owned dialog and the window, each once
+    EXPECT_FALSE(isWindow(w));
+    EXPECT_FALSE(isWindow(dlg));
+    processPendingMessages();
+}
+
+TEST(Destruction, TimersOfADestroyedDialogStop) {
+    static int ticks = 0;
+    ticks = 0;
+    const DialogTemplate t = {"Awards", "Awards", "MS Sans Serif", 8, 0, 0, 40, 20, 0, nullptr, 0};
+    WindowHandle dlg =
+        createDialog(t, nullptr, [](WindowHandle, unsigned msg, intptr_t, intptr_t) -> intptr_t {
+            if (msg == MSG_TIMER) ++ticks;
+            return 0;
+        });
+    ASSERT_TRUE(setTimer(dlg, 12123, 5));
+    for (int i = 0; i < 100 && ticks == 0; ++i) processPendingMessages(10);
+    ASSERT_GT(ticks, 0);
+    destroyWindow(dlg);
+    const int atDestroy = ticks;
+    processPendingMessages(50);
+    EXPECT_EQ(ticks, atDestroy);
+}
+
+TEST(Destruction, AMessageBoxEndsWhenATickDestroysItsOwner) {
+    MainWindowSpec spec{"Quorvan", "Owner", 0,       0,       100,
+                        100,       0,       nullptr, nullptr, DestroyInTickProc};
+    boxOwner = createMainWindow(spec);
+    ASSERT_NE(boxOwner, nullptr);
+    showWindow(boxOwner, SHOW_NORMAL);
+    ASSERT_TRUE(setTimer(boxOwner, 1, 20));
+    boxShown = true;
+    // No hook: the real box runs its own loop, in which the owner's tick destroys the owner.
+    const int answer = messageBox(boxOwner, "Quit the current game?", "Are you sure?", MB_YESNO);
+    boxShown = false;
+    EXPECT_EQ(answer, ID_NO);
+    EXPECT_FALSE(isWindow(boxOwner));
+    processPendingMessages(20);
+}
+
+TEST(Quit, AQuitAskedForInsideAModalDialogEndsTheLoopOnceTheDialogHasGone) {
+    static WindowHandle owner = nullptr;
+    static intptr_t dialogResult = 0;
+    dialogResult = 0;
+    MainWindowSpec spec{"Quorvan", "Loop", 0, 0, 100, 100, 0, nullptr, nullptr,
+                        [](WindowHandle w, unsigned msg, intptr_t, intptr_t) -> intptr_t {
+                            if (msg == MSG_USER) {
+                                const DialogTemplate t = {"GameResults", "Results",
+                                                          "MS Sans Serif", 8, 0, 0, 40, 20,
+                                                          DS_CAPTION, nullptr, 0};
+                                dialogResult = dialogBox(
+                                    t, w, [](WindowHandle, unsigned, intptr_t, intptr_t)
+                                              -> intptr_t { return 0; });
+                            }
+                            return 0;
+                        }};
+    owner = createMainWindow(spec);
+    ASSERT_NE(owner, nullptr);
+    bool stillOpenAfterQuit = false;
+    setModalHook([&](WindowHandle dlg, const char*) {
+        postQuit(4);
+        processPendingMessages(20);
+        stillOpenAfterQuit = isWindow(dlg) && isVisible(dlg);
+        endDialog(dlg, 7);
+    });
+    postMessage(owner, MSG_USER);
+    EXPECT_EQ(runMessageLoop(), 4);
+    setModalHook(nullptr);
+    EXPECT_TRUE(stillOpenAfterQuit);
+    EXPECT_EQ(dialogResult, 7);
+    destroyWindow(owner);
+    processPendingMessages();
+}
