@@ -55,6 +55,9 @@ void flashTick(plat::WindowHandle w) {
 plat::WindowHandle CreateAwardsWindow() {
     const plat::DialogTemplate* t = findDialogTemplate("Awards");
     awardsWindow = t ? plat::createDialog(*t, mainWindow, AwardsDlgProc) : nullptr;
+    // The message loop gives only the score board and the chat window dialog handling: keys
+    // typed in the Awards window are the board's.
+    if (awardsWindow) plat::setDialogKeys(awardsWindow, false);
     return awardsWindow;
 }
 
