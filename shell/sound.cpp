@@ -52,8 +52,10 @@ void FreeGameSounds() {
     for (auto& s : soundResources) s = LoadedSound{nullptr, 0};
 }
 
+// The switch and the levels are read into 80-byte buffers, so any stored text up to 79
+// characters counts: only "0" means off.
 static int32_t readSwitch(SettingValue value, const char* defaultText) {
-    char text[16];
+    char text[80];
     ReadSetting(MainKey, value, text, sizeof text, defaultText);
     return settingIsOn(text);
 }

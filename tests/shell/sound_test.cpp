@@ -136,3 +136,10 @@ TEST(SoundSettings, StoredTextOtherThanZeroIsOn) {
     EXPECT_EQ(soundLevelNetwork, 1);
     EXPECT_EQ(soundsOn, 0);
 }
+
+TEST(SoundSettings, LongStoredTextStillCountsAsOn) {
+    // 40 characters fit the reader's buffer: the level is on, not the default.
+    ASSERT_EQ(WriteSetting(MainKey, SoundsLocal, "Full sounds for the player at this seat."), 1);
+    ReadSoundSettings();
+    EXPECT_EQ(soundLevelLocal, 1);
+}
