@@ -291,6 +291,10 @@ void beginGame(plat::WindowHandle dlg) {
     }
 
     if (networkGame == 0) {
+        // The new game starts every line of the score panel at 0. The whole board is drawn
+        // only once the welcome below has been closed, and until then the panel would still
+        // show the numbers the last game left on it.
+        for (int line = 0; line < 5; ++line) DrawScoreNumber(line, 0);
         // Resets the game, gives the turn to seat 0 and shows the welcome; then opens play with
         // an empty computer queue (one roll when seat 0 is a computer), the first player's
         // status and the whole board.

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "core/computer.h"
+#include "core/layout.h"
 #include "core/random.h"
 #include "core/text.h"
 #include "fixture.h"
 #include "setup/dialogs.h"
 #include "shell/board.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -443,5 +445,60 @@ INSTANTIATE_TEST_SUITE_P(, SecondGameTest,
                              return std::string(
                                  info.param == SecondStart::FromMenu ? "FromMenu" : "ByPlayAgain");
                          });
+
+// The welcome of a second game is shown over a score panel that already starts from 0, not over
+// the numbers the first game left on it.
+std::string panelShown[5];      // five places per line, '.' for a blank place
+std::string panelAtWelcome[5];  // the panel as the welcome dialog opened over it
+
+plat::BitmapHandle fakeDigit(int n) {
+    return reinterpret_cast<plat::BitmapHandle>(static_cast<uintptr_t>(0x2000 + n * 16));
+}
+
+void recordPanel(plat::WindowHandle, int x, int y, plat::BitmapHandle b) {
+    for (int line = 0; line < 5; ++line) {
+        if (y != scoreLinePos[line].y) continue;
+        const int k = (x - scoreLinePos[line].x) / 17;
+        if (x < scoreLinePos[line].x || k > 4 || x != scoreLinePos[line].x + 17 * k) continue;
+        if (b == fakeDigit(10)) {
+            panelShown[line] = "....0";
+        } else {
+            for (int d = 0; d < 10; ++d)
+                if (b == fakeDigit(d)) panelShown[line][k] = static_cast<char>('0' + d);
+        }
+    }
+}
+
+void notePanelAtWelcome() {
+    for (int line = 0; line < 5; ++line) panelAtWelcome[line] = panelShown[line];
+}
+
+TEST_F(NewGameTest, SecondGameWelcomesOverAnEmptyScorePanel) {
+    plat::BitmapHandle saved[11];
+    for (int i = 0; i < 11; ++i) {
+        saved[i] = scoreDigitBitmaps[i];
+        scoreDigitBitmaps[i] = fakeDigit(i);
+    }
+    drawBitmapFn = recordPanel;
+    for (int line = 0; line < 5; ++line) {
+        panelShown[line] = "?????";
+        panelAtWelcome[line].clear();
+        DrawScoreNumber(line, 4850 + 50 * line);  // what the last game left on the panel
+    }
+    GameHooks hooks{};
+    hooks.showNextPlayer = notePanelAtWelcome;
+    installHooks(hooks);
+
+    runNewGame([&](plat::WindowHandle dlg) {
+        allRowsNone(dlg);
+        chooseRow(dlg, 0, LOCAL0, "Alice");
+        chooseRow(dlg, 1, LOCAL0, "Bert");
+        plat::clickItem(dlg, plat::ID_OK);
+    });
+
+    drawBitmapFn = plat::drawBitmap;
+    for (int i = 0; i < 11; ++i) scoreDigitBitmaps[i] = saved[i];
+    for (int line = 0; line < 5; ++line) EXPECT_EQ(panelAtWelcome[line], "....0") << line;
+}
 
 }  // namespace
