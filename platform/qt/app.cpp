@@ -6,10 +6,12 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
@@ -215,12 +217,59 @@ void destroyRecord(Window* w) {
         widget->deleteLater();
     }
     if (w->owner && w->owner->alive && w->owner->widget && w->kind == WindowKind::Dialog)
-        w->owner->widget->activateWindow();
+        activateTopLevel(w->owner->widget.data());
 }
 
 void raiseWindow(QWidget* w) {
     // The offscreen platform used by the tests has no stacking order and complains about it.
     if (w && QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+}
+
+namespace {
+
+// The window most recently asked to become active. X11 activates a window that is not yet mapped
+// only once it is, so without this a window just shown (the score board, say) would take the
+// focus from the window the program gave it to afterwards.
+QPointer<QWidget>& wantedActive() {
+    static QPointer<QWidget> w;
+    return w;
+}
+
+class ActivateWhenExposed : public QObject {
+public:
+    explicit ActivateWhenExposed(QWidget* target, QWindow* window)
+        : QObject(window), target_(target), window_(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == window_ && e->type() == QEvent::Expose && window_->isExposed()) {
+            window_->removeEventFilter(this);
+            if (target_ && wantedActive() == target_) target_->activateWindow();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> target_;
+    QWindow* window_;
+};
+
+}  // namespace
+
+void activateTopLevel(QWidget* w) {
+    if (!w) return;
+    QWidget* top = w->window();
+    wantedActive() = top;
+    QWindow* handle = top->windowHandle();
+    if (!handle || handle->isExposed()) {
+        top->activateWindow();
+        return;
+    }
+    if (!handle->findChild<ActivateWhenExposed*>(QString(), Qt::FindDirectChildrenOnly))
+        new ActivateWhenExposed(top, handle);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -516,6 +565,7 @@ int messageBox(WindowHandle owner, const char* text, const char* caption, unsign
     // On the heap and watched: a tick handled inside the box may destroy its owner, and the
     // owner's widget takes the box with it.
     QPointer<QMessageBox> box = new QMessageBox(parent);
+    const QPointer<QWidget> returnTo = parent;
     box->setWindowTitle(fromText(caption));
     box->setText(fromText(text));
     box->setTextFormat(Qt::PlainText);
@@ -537,6 +587,8 @@ int messageBox(WindowHandle owner, const char* text, const char* caption, unsign
     leaveModalLoop();
     const bool answered = box != nullptr;
     delete box.data();
+    // The owner is active again once the box is gone, so the keys reach it without a click.
+    if (returnTo && returnTo->isVisible()) activateTopLevel(returnTo.data());
     if (yesNo) return answered && r == QMessageBox::Yes ? ID_YES : ID_NO;
     return ID_OK;
 }

@@ -442,7 +442,7 @@ intptr_t runModal(Window* d, intptr_t initParam) {
     if (!d->ended) {
         d->widget->show();
         raiseWindow(d->widget.data());
-        d->widget->activateWindow();
+        activateTopLevel(d->widget.data());
         QEventLoop loop;
         d->loop = &loop;
         QMetaObject::invokeMethod(
@@ -503,7 +503,7 @@ void endDialog(WindowHandle dlg, intptr_t result) {
     d->ended = true;
     if (d->loop) d->loop->quit();
     if (d->widget) d->widget->hide();
-    if (d->owner && live(d->owner) && d->owner->widget) d->owner->widget->activateWindow();
+    if (d->owner && live(d->owner) && d->owner->widget) activateTopLevel(d->owner->widget.data());
 }
 
 // ---------------------------------------------------------------------------------------------

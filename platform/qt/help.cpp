@@ -69,7 +69,7 @@ void showHelp(WindowHandle owner, int context) {
     w->setSource(QUrl(page));
     w->show();
     raiseWindow(w.data());
-    w->activateWindow();
+    activateTopLevel(w.data());
 }
 
 std::string testHelpPage() {

@@ -87,6 +87,9 @@ QFont defaultWindowFont();
 
 // Brings a top-level window to the front where the platform can.
 void raiseWindow(QWidget* w);
+// Makes a top-level window the active one; of several requests made before the windows are on
+// screen, the last one wins, as it would where showing a window is immediate.
+void activateTopLevel(QWidget* w);
 
 QString fromText(const char* text);  // the game's single-byte texts, byte for byte
 std::string toText(const QString& s);

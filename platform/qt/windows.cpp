@@ -197,7 +197,7 @@ void showWindow(WindowHandle h, int show) {
                 else
                     widget->show();
                 raiseWindow(widget);
-                widget->activateWindow();
+                activateTopLevel(widget);
             } else {
                 widget->show();
             }
@@ -229,7 +229,7 @@ void setFocus(WindowHandle h) {
     Window* w = live(h);
     if (!w || !w->widget) return;
     if (w->widget->isWindow()) {
-        w->widget->activateWindow();
+        activateTopLevel(w->widget.data());
         if (w->surface && w->kind == WindowKind::Main)
             w->surface->setFocus();
         else
