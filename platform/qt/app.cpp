@@ -564,8 +564,11 @@ int messageBox(WindowHandle owner, const char* text, const char* caption, unsign
     QWidget* parent = top && top->widget ? top->widget.data() : nullptr;
     // On the heap and watched: a tick handled inside the box may destroy its owner, and the
     // owner's widget takes the box with it.
+    // Where the activation goes back to once the box is gone, so the keys reach that window
+    // again without a click: the window that was active, or else the box's owner.
+    const QPointer<QWidget> returnTo =
+        QApplication::activeWindow() ? QApplication::activeWindow() : parent;
     QPointer<QMessageBox> box = new QMessageBox(parent);
-    const QPointer<QWidget> returnTo = parent;
     box->setWindowTitle(fromText(caption));
     box->setText(fromText(text));
     box->setTextFormat(Qt::PlainText);
@@ -587,7 +590,6 @@ int messageBox(WindowHandle owner, const char* text, const char* caption, unsign
     leaveModalLoop();
     const bool answered = box != nullptr;
     delete box.data();
-    // The owner is active again once the box is gone, so the keys reach it without a click.
     if (returnTo && returnTo->isVisible()) activateTopLevel(returnTo.data());
     if (yesNo) return answered && r == QMessageBox::Yes ? ID_YES : ID_NO;
     return ID_OK;
