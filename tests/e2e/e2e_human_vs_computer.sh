@@ -1,7 +1,8 @@
 #!/bin/bash
 # A local player against a computer seat, by keyboard and mouse: throw with R, a refused second
 # throw shows its text in the status line and moves no die, hold with a key and with a click,
-# stay with S; after the NextPlayer dialog the computer plays its turn and hands back.
+# stay with S; after the NextPlayer dialog the computer plays its turn and hands back; the score
+# board shown again by Toggle View and an answered question leave the keys with the board.
 # Usage: e2e_human_vs_computer.sh <program> <qd-e2e-rect> <artefact directory>
 # Seed 3 seats Player1 first and throws 1 4 4 6 3 6, then (the 1 held) 1 3 5 1 1: the plan below
 # holds the first 1 with the key "1", throws again, clicks the first of the three 1's and stays
@@ -97,6 +98,30 @@ e2e_log "the computer's turn took $((SECONDS - started)) s"
 e2e_screenshot computer-turn
 e2e_key "$WIN" Return
 e2e_wait_window_gone '^Next up Player1$' 10
+
+# Neither the score board shown again nor a question answered may keep the keys from the board:
+# from here on no window is given the focus by hand.
+e2e_log "score board hidden and shown, a question answered No, then a throw by key"
+e2e_key "$main" alt+s
+xdotool key --clearmodifiers t
+e2e_wait_window_gone '^Score Board$' 5
+sleep 0.3
+xdotool key --clearmodifiers alt+s
+sleep 0.3
+xdotool key --clearmodifiers t
+e2e_wait_window '^Score Board$' 5
+sleep 0.5
+xdotool key --clearmodifiers alt+a
+sleep 0.3
+xdotool key --clearmodifiers r
+e2e_wait_window '^Are you sure' 5
+sleep 0.3
+xdotool key --clearmodifiers alt+n
+e2e_wait_window_gone '^Are you sure' 5
+sleep 0.3
+xdotool key --clearmodifiers r
+e2e_wait_region_change "$roll0" "$WORK/roll0-empty.png" 10 "$WORK/roll0-after-menus.png"
+e2e_screenshot keys-after-menus
 
 e2e_key "$main" alt+g
 e2e_key "$main" x

@@ -469,6 +469,30 @@ TEST(Destruction, AMessageBoxEndsWhenATickDestroysItsOwner) {
     processPendingMessages(20);
 }
 
+TEST(Activation, AClosedMessageBoxGivesTheActivationBackToTheWindowThatHadIt) {
+    MainWindowSpec boardSpec{"Quorvan", "Board", 0,       0,       100,
+                             100,       0,       nullptr, nullptr, MainProc};
+    WindowHandle board = createMainWindow(boardSpec);
+    ASSERT_NE(board, nullptr);
+    showWindow(board, SHOW_NORMAL);
+    MainWindowSpec ownerSpec{"Quorvan", "Owner", 0,       0,       100,
+                             100,       0,       nullptr, nullptr, DestroyInTickProc};
+    boxOwner = createMainWindow(ownerSpec);
+    ASSERT_NE(boxOwner, nullptr);
+    showWindow(boxOwner, SHOW_NORMAL);
+    setFocus(board);
+    processPendingMessages(50);
+    ASSERT_EQ(focusWindow(), board);
+    ASSERT_TRUE(setTimer(boxOwner, 1, 20));
+    boxShown = true;
+    messageBox(boxOwner, "Quit the current game?", "Are you sure?", MB_YESNO);
+    boxShown = false;
+    processPendingMessages(50);
+    EXPECT_EQ(focusWindow(), board);
+    destroyWindow(board);
+    processPendingMessages(20);
+}
+
 TEST(Quit, AQuitAskedForInsideAModalDialogEndsTheLoopOnceTheDialogHasGone) {
     static WindowHandle owner = nullptr;
     static intptr_t dialogResult = 0;
