@@ -156,6 +156,8 @@ class ColorEdit : public QLineEdit {
 public:
     explicit ColorEdit(QWidget* parent) : QLineEdit(parent) {}
     QPalette normalPalette;
+    // Whether the box shows this text whole, without scrolling it.
+    bool showsWhole(const QString& text) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -294,6 +294,35 @@ TEST_F(DialogTest, EnterEscapeAndTheCloseBoxSendTheUsualCommands) {
     }
 }
 
+// A name box of the New Game dialog has no automatic horizontal scrolling: typing stops where
+// the box is full, so it always shows the whole name. A box that scrolls takes every key.
+TEST_F(DialogTest, ABoxWithoutHorizontalScrollingTakesOnlyWhatItShowsWhole) {
+    const ControlTemplate controls[] = {
+        {40, ControlKind::Edit, "", 4, 4, 53, 12, BORDER | TABSTOP},
+        {41, ControlKind::Edit, "", 4, 20, 53, 12, BORDER | TABSTOP | AUTO_HSCROLL},
+    };
+    const DialogTemplate t = {"Names", "", "MS Sans Serif", 8,        0, 0,
+                              100,     40, DS_VISIBLE,      controls, 2};
+    WindowHandle d = make(t);
+    processPendingMessages(20);
+    for (int id : {40, 41}) {
+        setFocus(dialogItem(d, id));
+        for (int i = 0; i < 30; ++i) testSendKey(dialogItem(d, id), 'W');
+    }
+    char text[64];
+    itemText(d, 40, text, sizeof text);
+    const std::string fixedBox = text;
+    itemText(d, 41, text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(30, 'W'));
+    EXPECT_GT(fixedBox.size(), 3u);
+    EXPECT_LT(fixedBox.size(), 30u);
+    EXPECT_EQ(fixedBox, std::string(fixedBox.size(), 'W'));
+    // What the program puts into the box is shown as it is, however wide.
+    setItemText(d, 40, "WWWWWWWWWWWWWWWWWWWWWWWWW");
+    itemText(d, 40, text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(25, 'W'));
+}
+
 TEST_F(DialogTest, StaticsAndEditBoxesAskForTheirColours) {
     const ControlTemplate controls[] = {
         {30, ControlKind::Static, "Leader", 4, 4, 60, 10, 0},
