@@ -249,7 +249,8 @@ int main(int argc, char** argv) {
         "MB)\n",
         hwm / 1024.0, baseIdle.hwmKb / 1024.0, (hwm - baseIdle.hwmKb) / 1024.0);
 
-    const int idleMs = quick ? 1000 : 5000;
+    // The process clock counts in 10 ms ticks: 20 s of idling resolves 0.05 % of a core.
+    const int idleMs = quick ? 1000 : 20000;
     const IdleFigures idle =
         idleRun(program, {}, childEnvironment(freshSettings(101), false), idleMs);
     std::printf(
