@@ -1,6 +1,6 @@
 // The main window's menu bar and its keyboard accelerators, as data shared by every backend.
-#include <cctype>
 
+#include "resources/names.h"
 #include "resources/resources.h"
 
 namespace {
@@ -68,20 +68,10 @@ const AcceleratorEntry gameKeys[] = {
 
 const AcceleratorTable gameAccelerators = {108, gameKeys, countOf(gameKeys)};
 
-// Resource names are matched without regard to case, like the dialog templates.
-int sameNameIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        const int ca = std::tolower(static_cast<unsigned char>(*a));
-        const int cb = std::tolower(static_cast<unsigned char>(*b));
-        if (ca != cb) return 0;
-        if (ca == 0) return 1;
-    }
-}
-
 }  // namespace
 
 const plat::MenuTemplate* findMenu(const char* name) {
-    if (name == nullptr || !sameNameIgnoringCase(name, mainMenu.name)) return nullptr;
+    if (name == nullptr || !sameResourceName(name, mainMenu.name)) return nullptr;
     return &mainMenu;
 }
 

@@ -1,7 +1,7 @@
 // The program's dialog templates as data: controls in tab order, geometry in dialog units.
 // Every backend builds its dialogs from these tables; findDialogTemplate looks them up by name.
-#include <cctype>
 
+#include "resources/names.h"
 #include "resources/resources.h"
 
 namespace {
@@ -254,21 +254,12 @@ const DialogTemplate dialogTemplates[] = {
      DS_POPUP | DS_CAPTION | DS_SYSMENU, awardsControls, countOf(awardsControls)},
 };
 
-int sameNameIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        const int ca = std::tolower(static_cast<unsigned char>(*a));
-        const int cb = std::tolower(static_cast<unsigned char>(*b));
-        if (ca != cb) return 0;
-        if (ca == 0) return 1;
-    }
-}
-
 }  // namespace
 
 const plat::DialogTemplate* findDialogTemplate(const char* name) {
     if (name == nullptr) return nullptr;
     for (const DialogTemplate& t : dialogTemplates) {
-        if (sameNameIgnoringCase(t.name, name)) return &t;
+        if (sameResourceName(t.name, name)) return &t;
     }
     return nullptr;
 }
