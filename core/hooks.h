@@ -41,4 +41,11 @@ void installHooks(const GameHooks& hooks);
 void resetHooks();  // back to all no-ops
 
 // Mail types the core sends
-enum : int { NMT_ROLLED = 3, NMT_ROLL = 4, NMT_STAYED = 5, NMT_STAY = 6, NMT_UNHOLD = 7, NMT_HOLD = 8 };
+enum : int {
+    NMT_ROLLED = 3,
+    NMT_ROLL = 4,
+    NMT_STAYED = 5,
+    NMT_STAY = 6,
+    NMT_UNHOLD = 7,
+    NMT_HOLD = 8
+};

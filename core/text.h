@@ -6,4 +6,5 @@
 // Copies at most size-1 bytes of src and terminates; a null src gives "".
 void copyText(char* dst, size_t size, const char* src);
 // printf-style into dst, cut to size-1 bytes and terminated. The format is always a literal.
-void formatText(char* dst, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void formatText(char* dst, size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));

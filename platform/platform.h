@@ -27,11 +27,11 @@ enum : unsigned {
     MSG_PAINT = 0x000F,
     MSG_CLOSE = 0x0010,
     MSG_INITDIALOG = 0x0110,
-    MSG_COMMAND = 0x0111,     // wParam = control or menu id (notification code 0 in the high word)
-    MSG_SYSCOMMAND = 0x0112,  // wParam = SC_CLOSE for the close box / Alt+F4
-    MSG_TIMER = 0x0113,       // wParam = timer id
-    MSG_CTLCOLOR = 0x0138,    // colour request: wParam = ColorRequest*, lParam = control handle
-    MSG_LBUTTONDOWN = 0x0201, // lParam = packPoint(x, y) in client coordinates
+    MSG_COMMAND = 0x0111,      // wParam = control or menu id (notification code 0 in the high word)
+    MSG_SYSCOMMAND = 0x0112,   // wParam = SC_CLOSE for the close box / Alt+F4
+    MSG_TIMER = 0x0113,        // wParam = timer id
+    MSG_CTLCOLOR = 0x0138,     // colour request: wParam = ColorRequest*, lParam = control handle
+    MSG_LBUTTONDOWN = 0x0201,  // lParam = packPoint(x, y) in client coordinates
     MSG_RBUTTONDOWN = 0x0204,
     MSG_USER = 0x0400,
 };
@@ -44,10 +44,18 @@ inline intptr_t packPoint(int x, int y) {
     return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
                                  static_cast<uint16_t>(x));
 }
-inline int16_t pointX(intptr_t lParam) { return static_cast<int16_t>(lParam & 0xFFFF); }
-inline int16_t pointY(intptr_t lParam) { return static_cast<int16_t>((lParam >> 16) & 0xFFFF); }
-inline int commandId(intptr_t wParam) { return static_cast<int>(wParam & 0xFFFF); }
-inline int commandCode(intptr_t wParam) { return static_cast<int>((wParam >> 16) & 0xFFFF); }
+inline int16_t pointX(intptr_t lParam) {
+    return static_cast<int16_t>(lParam & 0xFFFF);
+}
+inline int16_t pointY(intptr_t lParam) {
+    return static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+}
+inline int commandId(intptr_t wParam) {
+    return static_cast<int>(wParam & 0xFFFF);
+}
+inline int commandCode(intptr_t wParam) {
+    return static_cast<int>((wParam >> 16) & 0xFFFF);
+}
 
 // Colours are 0x00BBGGRR as the game writes them.
 using Color = uint32_t;
@@ -85,13 +93,13 @@ void beep();
 // Templates as data: dialogs, menus, accelerators
 
 enum class ControlKind {
-    Static,        // text label; style ALIGN_* chooses left, centre or right
-    Frame,         // black frame / horizontal rule
+    Static,  // text label; style ALIGN_* chooses left, centre or right
+    Frame,   // black frame / horizontal rule
     GroupBox,
-    Button,        // push button; style DEFAULT_BUTTON for the default one
-    CheckBox,      // automatic check box
-    RadioButton,   // automatic radio button; style GROUP starts a new group
-    Edit,          // single-line edit box
+    Button,       // push button; style DEFAULT_BUTTON for the default one
+    CheckBox,     // automatic check box
+    RadioButton,  // automatic radio button; style GROUP starts a new group
+    Edit,         // single-line edit box
     ListBox,
     ComboList,     // drop-down list without typing
     BitmapStatic,  // picture; text names the bitmap resource
@@ -143,8 +151,8 @@ struct DialogTemplate {
 };
 
 struct MenuItem {
-    const char* text;  // nullptr: separator
-    int id;            // command id; 0 for a popup
+    const char* text;            // nullptr: separator
+    int id;                      // command id; 0 for a popup
     const MenuItem* popupItems;  // non-null for a popup
     int popupCount;
 };
@@ -210,7 +218,14 @@ std::string windowText(WindowHandle w);
 Rect windowRect(WindowHandle w);  // outer rectangle in screen coordinates
 void moveWindow(WindowHandle w, int x, int y, int width, int height, bool repaint);
 Rect desktopRect();
-enum SystemMetric { SM_CXSCREEN, SM_CYSCREEN, SM_CYCAPTION, SM_CYMENU, SM_CXDLGFRAME, SM_CYDLGFRAME };
+enum SystemMetric {
+    SM_CXSCREEN,
+    SM_CYSCREEN,
+    SM_CYCAPTION,
+    SM_CYMENU,
+    SM_CXDLGFRAME,
+    SM_CYDLGFRAME
+};
 int systemMetric(SystemMetric m);
 
 // Synchronous message to a window procedure.
@@ -254,7 +269,7 @@ void clickItem(WindowHandle dlg, int id);
 
 enum : int { LIST_ERR = -1, LIST_ERRSPACE = -2 };
 int listAdd(WindowHandle dlg, int id, const char* text);  // index, LIST_ERR or LIST_ERRSPACE
-int listDelete(WindowHandle dlg, int id, int index);       // remaining count or LIST_ERR
+int listDelete(WindowHandle dlg, int id, int index);      // remaining count or LIST_ERR
 void listReset(WindowHandle dlg, int id);
 int listCount(WindowHandle dlg, int id);
 std::string listText(WindowHandle dlg, int id, int index);
@@ -330,8 +345,8 @@ bool storeKeyExists(const char* keyPath);
 // ---------------------------------------------------------------------------------------------
 // Machine identity
 
-bool hostName(std::string& out);           // the machine's host name
-bool firstIPv4Address(std::string& out);   // first non-loopback IPv4 of an interface, dotted
+bool hostName(std::string& out);          // the machine's host name
+bool firstIPv4Address(std::string& out);  // first non-loopback IPv4 of an interface, dotted
 
 // ---------------------------------------------------------------------------------------------
 // Resources, sound and help

@@ -44,11 +44,12 @@ const char* settingValueName(SettingValue value);
 
 // Reads into buffer (size bytes, terminator included); the default when the value is missing,
 // unreadable or too long for the buffer. Returns the bytes read, or 0 when the default was used.
-int ReadSetting(SettingsKey key, SettingValue value, char* buffer, int size, const char* defaultText);
+int ReadSetting(SettingsKey key, SettingValue value, char* buffer, int size,
+                const char* defaultText);
 // Stores text; 1 when stored, else 0.
 int WriteSetting(SettingsKey key, SettingValue value, const char* text);
 
 // The readers' conversions
-int settingDecimal(const char* text);                   // leading decimal digits, 0 for none
-int settingScanInt(const char* text, int* value);       // 1 and *value set when a number is found
-int settingIsOn(const char* text);                      // 1 unless the text is exactly "0"
+int settingDecimal(const char* text);              // leading decimal digits, 0 for none
+int settingScanInt(const char* text, int* value);  // 1 and *value set when a number is found
+int settingIsOn(const char* text);                 // 1 unless the text is exactly "0"

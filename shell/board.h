@@ -6,7 +6,8 @@
 constexpr int DICE_STYLE_COUNT = 9;
 extern const char* const diceStyleLabels[DICE_STYLE_COUNT];  // "White" ... "Green LED"
 
-extern plat::BitmapHandle dieBitmaps[10];  // 1..6 faces of the current style, 7 ROLL, 8 HOLD, 9 HELD
+extern plat::BitmapHandle
+    dieBitmaps[10];  // 1..6 faces of the current style, 7 ROLL, 8 HOLD, 9 HELD
 extern plat::BitmapHandle smallDieBitmaps[DICE_STYLE_COUNT];
 
 // A stored style outside 0..8 counts as style 0 wherever it picks pictures.

@@ -83,14 +83,13 @@ protected:
         // A modeless dialog outside the dialog handling: its keys are the main window's, and
         // Enter, Esc and Tab do nothing in it.
         Window* top = fromWidget(widget->window());
-        const bool keyless = top && top->kind == WindowKind::Dialog && !top->modal &&
-                             !top->dialogKeys;
+        const bool keyless =
+            top && top->kind == WindowKind::Dialog && !top->modal && !top->dialogKeys;
         const bool swallowed = keyless && isDialogKey(pressed);
         // Only the main loop translates: a modal loop (dialog or message box) offers keys to
         // its own window alone.
         Window* main = state().acceleratorWindow;
-        if (!main || !main->alive || !main->accelerators || !main->widget ||
-            state().modalDepth > 0)
+        if (!main || !main->alive || !main->accelerators || !main->widget || state().modalDepth > 0)
             return swallowed;
         if (widget->window() != main->widget.data() && !keyless) return false;
         const AcceleratorTable* table = main->accelerators;

@@ -25,7 +25,7 @@ enum class WindowKind { Main, Dialog, Control, Button };
 struct Window {
     WindowKind kind = WindowKind::Control;
     bool alive = true;
-    bool destroying = false;  // MSG_DESTROY is being delivered; a second destroy is ignored
+    bool destroying = false;    // MSG_DESTROY is being delivered; a second destroy is ignored
     QPointer<QWidget> widget;   // the top-level widget, or the control itself
     QPointer<QWidget> surface;  // where drawing shows: the main window's board or the dialog
     QImage canvas;              // persistent picture of the client area

@@ -1,8 +1,6 @@
 // The program's pictures: dice in nine styles, small dice, empty-slot placeholders, the red
 // seven-segment score digits, the score panel and its labels, the status box, the name plate
 // and the program icon, each drawn at the size the board layout fixes.
-#include "gen.h"
-
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -11,12 +9,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <algorithm>
+
+#include "gen.h"
 
 namespace {
 
-const QColor kBoard(0, 128, 0);        // the main window's background
+const QColor kBoard(0, 128, 0);           // the main window's background
 const QColor kDialogFace(192, 192, 192);  // where the small dice are shown
 
 struct DieLook {
@@ -31,15 +30,23 @@ struct DieLook {
 // The pips carry the style's colour on a light body; Black and Grey are dice of that colour
 // with white pips, because black or grey pips would look like the White style.
 const DieLook kLooks[9] = {
-    {"White", "WHITE_DIE_SM", QColor(250, 250, 244), QColor(120, 120, 110), QColor(20, 20, 20), false},
+    {"White", "WHITE_DIE_SM", QColor(250, 250, 244), QColor(120, 120, 110), QColor(20, 20, 20),
+     false},
     {"Red", "RED_DIE_SM", QColor(250, 250, 244), QColor(120, 120, 110), QColor(214, 18, 24), false},
-    {"Blue", "BLUE_DIE_SM", QColor(250, 250, 244), QColor(120, 120, 110), QColor(24, 64, 214), false},
-    {"Green", "GREEN_DIE_SM", QColor(250, 250, 244), QColor(120, 120, 110), QColor(0, 150, 40), false},
-    {"Purple", "PURPLE_DIE_SM", QColor(250, 250, 244), QColor(120, 120, 110), QColor(128, 32, 170), false},
-    {"Black", "BLACK_DIE_SM", QColor(34, 34, 38), QColor(150, 150, 150), QColor(248, 248, 248), false},
-    {"Grey", "GREY_DIE_SM", QColor(136, 138, 144), QColor(64, 66, 70), QColor(250, 250, 250), false},
-    {"RedLED", "REDLED_DIE_SM", QColor(22, 22, 24), QColor(120, 120, 120), QColor(255, 36, 24), true},
-    {"GreenLED", "GREENLED_DIE_SM", QColor(22, 22, 24), QColor(120, 120, 120), QColor(40, 255, 60), true},
+    {"Blue", "BLUE_DIE_SM", QColor(250, 250, 244), QColor(120, 120, 110), QColor(24, 64, 214),
+     false},
+    {"Green", "GREEN_DIE_SM", QColor(250, 250, 244), QColor(120, 120, 110), QColor(0, 150, 40),
+     false},
+    {"Purple", "PURPLE_DIE_SM", QColor(250, 250, 244), QColor(120, 120, 110), QColor(128, 32, 170),
+     false},
+    {"Black", "BLACK_DIE_SM", QColor(34, 34, 38), QColor(150, 150, 150), QColor(248, 248, 248),
+     false},
+    {"Grey", "GREY_DIE_SM", QColor(136, 138, 144), QColor(64, 66, 70), QColor(250, 250, 250),
+     false},
+    {"RedLED", "REDLED_DIE_SM", QColor(22, 22, 24), QColor(120, 120, 120), QColor(255, 36, 24),
+     true},
+    {"GreenLED", "GREENLED_DIE_SM", QColor(22, 22, 24), QColor(120, 120, 120), QColor(40, 255, 60),
+     true},
 };
 
 QString gFontFamily;
@@ -102,19 +109,26 @@ QPolygonF segmentShape(const QRectF& r, int seg, qreal t) {
         return p;
     };
     switch (seg) {
-        case 0: return horiz(y0 + h);
-        case 1: return vert(x1 - h, y0 + h, ym);
-        case 2: return vert(x1 - h, ym, y1 - h);
-        case 3: return horiz(y1 - h);
-        case 4: return vert(x0 + h, ym, y1 - h);
-        case 5: return vert(x0 + h, y0 + h, ym);
-        default: return horiz(ym);
+        case 0:
+            return horiz(y0 + h);
+        case 1:
+            return vert(x1 - h, y0 + h, ym);
+        case 2:
+            return vert(x1 - h, ym, y1 - h);
+        case 3:
+            return horiz(y1 - h);
+        case 4:
+            return vert(x0 + h, ym, y1 - h);
+        case 5:
+            return vert(x0 + h, y0 + h, ym);
+        default:
+            return horiz(ym);
     }
 }
 
 // digit < 0 draws only the unlit segments.
-void paintSevenSegment(QPainter& p, const QRectF& r, int digit, qreal thickness, QColor on, QColor off,
-                       bool glow) {
+void paintSevenSegment(QPainter& p, const QRectF& r, int digit, qreal thickness, QColor on,
+                       QColor off, bool glow) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     // A slight forward lean, as such displays have.
@@ -150,12 +164,24 @@ void pipPositions(int face, QPointF c, qreal d, std::vector<QPointF>& out) {
     const QPointF bl(c.x() - d, c.y() + d), br(c.x() + d, c.y() + d);
     const QPointF ml(c.x() - d, c.y()), mr(c.x() + d, c.y());
     switch (face) {
-        case 1: out = {c}; break;
-        case 2: out = {tr, bl}; break;
-        case 3: out = {tr, c, bl}; break;
-        case 4: out = {tl, tr, bl, br}; break;
-        case 5: out = {tl, tr, c, bl, br}; break;
-        default: out = {tl, tr, ml, mr, bl, br}; break;
+        case 1:
+            out = {c};
+            break;
+        case 2:
+            out = {tr, bl};
+            break;
+        case 3:
+            out = {tr, c, bl};
+            break;
+        case 4:
+            out = {tl, tr, bl, br};
+            break;
+        case 5:
+            out = {tl, tr, c, bl, br};
+            break;
+        default:
+            out = {tl, tr, ml, mr, bl, br};
+            break;
     }
 }
 
@@ -172,8 +198,9 @@ void paintDie(QPainter& p, const QRectF& body, int face, const DieLook& look, bo
         for (int i = 0; i < 3; ++i) {
             qreal grow = w * 0.012 * i;
             p.setBrush(QColor(0, 0, 0, 46 - 12 * i));
-            p.drawRoundedRect(body.translated(w * 0.035, w * 0.045).adjusted(-grow, -grow, grow, grow),
-                              radius + grow, radius + grow);
+            p.drawRoundedRect(
+                body.translated(w * 0.035, w * 0.045).adjusted(-grow, -grow, grow, grow),
+                radius + grow, radius + grow);
         }
     }
 
@@ -186,10 +213,12 @@ void paintDie(QPainter& p, const QRectF& body, int face, const DieLook& look, bo
     p.drawRoundedRect(body, radius, radius);
 
     // A faint rim inside the edge gives the body some depth.
-    QColor rim = look.led || look.body.lightness() < 100 ? QColor(255, 255, 255, 40) : QColor(255, 255, 255, 150);
+    QColor rim = look.led || look.body.lightness() < 100 ? QColor(255, 255, 255, 40)
+                                                         : QColor(255, 255, 255, 150);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(rim, std::max<qreal>(0.8, w * 0.018)));
-    p.drawRoundedRect(body.adjusted(w * 0.045, w * 0.045, -w * 0.045, -w * 0.045), radius * 0.8, radius * 0.8);
+    p.drawRoundedRect(body.adjusted(w * 0.045, w * 0.045, -w * 0.045, -w * 0.045), radius * 0.8,
+                      radius * 0.8);
 
     if (look.led) {
         QRectF digit(0, 0, w * 0.42, w * 0.66);
@@ -311,7 +340,8 @@ QImage scoreLine(const char* label) {
     p.setBrush(yellow);
     // Dots on a fixed pitch counted from the right edge, so the rows end alike on every line.
     const qreal pitch = 6;
-    for (qreal dx = 306; dx >= x; dx -= pitch) p.drawEllipse(QPointF(dx, baseline - 1.2), 1.25, 1.25);
+    for (qreal dx = 306; dx >= x; dx -= pitch)
+        p.drawEllipse(QPointF(dx, baseline - 1.2), 1.25, 1.25);
     return img;
 }
 
@@ -341,7 +371,8 @@ QImage icon(int size) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.scale(size / 64.0, size / 64.0);
     const DieLook white = kLooks[0];
-    const DieLook red = {"", "", QColor(200, 22, 28), QColor(110, 0, 0), QColor(255, 255, 255), false};
+    const DieLook red = {"",   "", QColor(200, 22, 28), QColor(110, 0, 0), QColor(255, 255, 255),
+                         false};
     p.save();
     p.translate(22, 22);
     p.rotate(-14);
@@ -359,11 +390,14 @@ QImage icon(int size) {
 
 std::vector<GenPicture> drawPictures() {
     std::vector<GenPicture> out;
-    auto add = [&](const char* type, std::string name, QImage img) { out.push_back({type, std::move(name), std::move(img)}); };
+    auto add = [&](const char* type, std::string name, QImage img) {
+        out.push_back({type, std::move(name), std::move(img)});
+    };
 
     for (const DieLook& look : kLooks) {
         for (int face = 1; face <= 6; ++face)
-            add("BITMAP", std::string(look.faceName) + "_Die_" + std::to_string(face), dieFace(look, face));
+            add("BITMAP", std::string(look.faceName) + "_Die_" + std::to_string(face),
+                dieFace(look, face));
     }
     for (const DieLook& look : kLooks) add("BITMAP", look.smallName, smallDie(look));
     add("BITMAP", "DieRoll", placeholder("ROLL"));
@@ -372,9 +406,11 @@ std::vector<GenPicture> drawPictures() {
     for (int d = 0; d <= 9; ++d) add("BITMAP", "Score" + std::to_string(d), scoreDigit(d));
     add("BITMAP", "ScoreEmpty", scoreEmpty());
     add("BITMAP", "ScoreBoard", scorePanel());
-    const char* labels[5] = {"Points in this roll", "Points you are holding", "Points you are remembering",
-                             "Score you are building from", "Score if you were to stop now"};
-    for (int i = 0; i < 5; ++i) add("BITMAP", "ScoreLine" + std::to_string(i + 1), scoreLine(labels[i]));
+    const char* labels[5] = {"Points in this roll", "Points you are holding",
+                             "Points you are remembering", "Score you are building from",
+                             "Score if you were to stop now"};
+    for (int i = 0; i < 5; ++i)
+        add("BITMAP", "ScoreLine" + std::to_string(i + 1), scoreLine(labels[i]));
     add("BITMAP", "MsgWin", statusBox());
     add("BITMAP", "MsgName", namePlate());
     add("ICON", "Quorvan", icon(32));
@@ -391,7 +427,8 @@ const QImage* find(const std::vector<GenPicture>& pictures, const std::string& n
     return nullptr;
 }
 
-void blit(QPainter& p, const std::vector<GenPicture>& pictures, int x, int y, const std::string& name) {
+void blit(QPainter& p, const std::vector<GenPicture>& pictures, int x, int y,
+          const std::string& name) {
     if (const QImage* img = find(pictures, name)) p.drawImage(x, y, *img);
 }
 
@@ -427,7 +464,8 @@ QImage drawContactSheet(const std::vector<GenPicture>& pictures) {
             if (p) {
                 p->drawImage(x, y, pic.image);
                 p->setPen(Qt::white);
-                p->drawText(QRect(x, y + pic.image.height() + 2, w, 14), Qt::AlignLeft, QString::fromStdString(pic.name));
+                p->drawText(QRect(x, y + pic.image.height() + 2, w, 14), Qt::AlignLeft,
+                            QString::fromStdString(pic.name));
             }
             x += w + 10;
             rowHeight = std::max(rowHeight, h);
@@ -464,7 +502,8 @@ QImage drawMockBoard(const std::vector<GenPicture>& pictures) {
     p.drawText(QRect(144, 160, 122, 16), Qt::AlignCenter, "Marla");
     const int lefts[6] = {4, 72, 140, 208, 276, 343};
     const char* styles[3] = {"White", "Purple", "GreenLED"};
-    const int roll[6] = {1, 5, 0, 3, 0, 6}, hold[6] = {0, 0, 2, 0, 4, 0}, held[6] = {1, 1, 1, 0, 0, 0};
+    const int roll[6] = {1, 5, 0, 3, 0, 6}, hold[6] = {0, 0, 2, 0, 4, 0},
+              held[6] = {1, 1, 1, 0, 0, 0};
     for (int i = 0; i < 6; ++i) {
         auto face = [&](int s, int v, const char* empty) {
             return v ? std::string(styles[s]) + "_Die_" + std::to_string(v) : std::string(empty);

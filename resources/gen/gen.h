@@ -12,7 +12,7 @@ struct GenPicture {
 };
 
 struct GenSound {
-    std::string name;  // the numeric id as text, "501" ...
+    std::string name;                 // the numeric id as text, "501" ...
     std::vector<unsigned char> wave;  // a complete RIFF WAVE file
 };
 

@@ -1,16 +1,14 @@
 // The resource generator: draws the pictures, makes the sounds, reads the help pages and writes
 // them all as one C++ source of byte arrays; with --dump it writes the pictures as PNG files.
-#include "gen.h"
-
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "gen.h"
 #include "resources/picture.h"
 
 namespace {
@@ -59,7 +57,8 @@ bool readHelpPages(const QString& dir, std::vector<Blob>& out) {
             return false;
         }
         QByteArray bytes = file.readAll();
-        out.push_back({"HELP", f.toStdString(), std::vector<unsigned char>(bytes.begin(), bytes.end())});
+        out.push_back(
+            {"HELP", f.toStdString(), std::vector<unsigned char>(bytes.begin(), bytes.end())});
     }
     return true;
 }
@@ -70,8 +69,8 @@ void appendLiteralByte(std::string& text, unsigned char c) {
         text += static_cast<char>(c);
     } else {
         const char esc[5] = {'\\', static_cast<char>('0' + (c >> 6)),
-                             static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7)),
-                             0};
+                             static_cast<char>('0' + ((c >> 3) & 7)),
+                             static_cast<char>('0' + (c & 7)), 0};
         text += esc;
     }
 }
@@ -97,16 +96,20 @@ bool writeSource(const QString& path, const std::vector<Blob>& blobs) {
     }
     text += "}  // namespace\n\nconst EmbeddedResource qdEmbeddedTable[] = {\n";
     for (size_t i = 0; i < blobs.size(); ++i) {
-        text += "    {\"" + blobs[i].type + "\", \"" + blobs[i].name + "\", data" + std::to_string(i) +
-                ", " + std::to_string(blobs[i].data.size()) + "},\n";
+        text += "    {\"" + blobs[i].type + "\", \"" + blobs[i].name + "\", data" +
+                std::to_string(i) + ", " + std::to_string(blobs[i].data.size()) + "},\n";
     }
-    text += "};\n\nconst size_t qdEmbeddedCount = sizeof qdEmbeddedTable / sizeof qdEmbeddedTable[0];\n";
+    text +=
+        "};\n\nconst size_t qdEmbeddedCount = sizeof qdEmbeddedTable / sizeof "
+        "qdEmbeddedTable[0];\n";
 
     // Written beside and renamed, so an interrupted run never leaves half a source behind.
     QString tmp = path + ".tmp";
     QFile file(tmp);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) return false;
+    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
+        static_cast<qint64>(text.size()))
+        return false;
     file.close();
     QFile::remove(path);
     return QFile::rename(tmp, path);
@@ -116,7 +119,8 @@ bool writeSource(const QString& path, const std::vector<Blob>& blobs) {
 bool dumpPictures(const QString& dir, const std::vector<GenPicture>& pictures) {
     if (!QDir().mkpath(dir)) return false;
     for (const GenPicture& p : pictures) {
-        if (!p.image.save(QDir(dir).filePath(QString::fromStdString(p.name) + ".png"), "PNG")) return false;
+        if (!p.image.save(QDir(dir).filePath(QString::fromStdString(p.name) + ".png"), "PNG"))
+            return false;
     }
     for (const GenSound& s : makeSounds()) {
         QFile file(QDir(dir).filePath(QString::fromStdString(s.name) + ".wav"));
@@ -143,9 +147,12 @@ int main(int argc, char** argv) {
             usage();
             return 2;
         }
-        if (a == "--help-dir") helpDir = argv[++i];
-        else if (a == "--out") outPath = argv[++i];
-        else if (a == "--dump") dumpDir = argv[++i];
+        if (a == "--help-dir")
+            helpDir = argv[++i];
+        else if (a == "--out")
+            outPath = argv[++i];
+        else if (a == "--dump")
+            dumpDir = argv[++i];
         else {
             usage();
             return 2;
@@ -169,7 +176,8 @@ int main(int argc, char** argv) {
     if (helpDir.isEmpty() || !readHelpPages(helpDir, blobs)) return 1;
     for (const Blob& b : blobs) {
         if (b.data.empty()) {
-            std::fprintf(stderr, "resources_gen: %s %s came out empty\n", b.type.c_str(), b.name.c_str());
+            std::fprintf(stderr, "resources_gen: %s %s came out empty\n", b.type.c_str(),
+                         b.name.c_str());
             return 1;
         }
     }

@@ -1,12 +1,12 @@
 // The program's twelve sounds, synthesised from tones, bells and filtered noise and written as
 // RIFF WAVE files (PCM mono). Everything is computed from fixed seeds, so every build makes the
 // same bytes.
-#include "gen.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+
+#include "gen.h"
 
 namespace {
 
@@ -36,16 +36,18 @@ struct Noise {
 double envelope(double t, double dur, double attack, double release) {
     if (t < 0 || t > dur) return 0;
     double a = attack > 0 && t < attack ? 0.5 - 0.5 * std::cos(kPi * t / attack) : 1.0;
-    double r = release > 0 && t > dur - release ? 0.5 - 0.5 * std::cos(kPi * (dur - t) / release) : 1.0;
+    double r =
+        release > 0 && t > dur - release ? 0.5 - 0.5 * std::cos(kPi * (dur - t) / release) : 1.0;
     return a * r;
 }
 
-using Curve = std::function<double(double)>;               // of the time within the note
+using Curve = std::function<double(double)>;                  // of the time within the note
 using Spectrum = std::function<double(int, double, double)>;  // harmonic, time, frequency
 
 // One voice made of harmonics up to the Nyquist limit: pitch, loudness and tone colour may all
 // change over the note.
-void addVoice(Track& tr, double t0, double dur, const Curve& freq, const Curve& amp, const Spectrum& weight) {
+void addVoice(Track& tr, double t0, double dur, const Curve& freq, const Curve& amp,
+              const Spectrum& weight) {
     size_t a = tr.index(t0), b = std::min(tr.s.size(), tr.index(t0 + dur));
     double phase = 0;
     for (size_t i = a; i < b; ++i) {
@@ -67,7 +69,10 @@ void addVoice(Track& tr, double t0, double dur, const Curve& freq, const Curve& 
 // A brass-like note: the upper harmonics open up with the attack, as a player's lip does.
 void addBrass(Track& tr, double t0, double dur, double f, double amp, double vibrato = 0) {
     addVoice(
-        tr, t0, dur, [=](double t) { return f * (1 + vibrato * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t / 0.25)); },
+        tr, t0, dur,
+        [=](double t) {
+            return f * (1 + vibrato * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t / 0.25));
+        },
         [=](double t) { return amp * envelope(t, dur, 0.03, std::min(0.12, dur * 0.4)); },
         [=](int k, double t, double) {
             double open = 1.5 + 3.5 * std::min(1.0, t / 0.06);
@@ -126,7 +131,8 @@ std::vector<unsigned char> finish(Track& tr, int bits, double drive = 0) {
     }
     for (double v : tr.s) peak = std::max(peak, std::fabs(v));
     const double gain = peak > 0 ? 0.88 / peak : 0;
-    const size_t fadeIn = static_cast<size_t>(tr.rate * 0.004), fadeOut = static_cast<size_t>(tr.rate * 0.015);
+    const size_t fadeIn = static_cast<size_t>(tr.rate * 0.004),
+                 fadeOut = static_cast<size_t>(tr.rate * 0.015);
     const size_t n = tr.s.size();
     for (size_t i = 0; i < n; ++i) {
         double g = gain;
@@ -176,10 +182,30 @@ std::vector<unsigned char> finish(Track& tr, int bits, double drive = 0) {
     return w;
 }
 
-double note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double note(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 // Note numbers relative to A4.
-enum { C4 = -9, D4 = -7, Eb4 = -6, E4 = -5, F4 = -4, G4 = -2, A4 = 0, Bb4 = 1, C5 = 3, D5 = 5, E5 = 7,
-       G5 = 10, A5 = 12, C6 = 15, E6 = 19, G6 = 22, C7 = 27, E7 = 31 };
+enum {
+    C4 = -9,
+    D4 = -7,
+    Eb4 = -6,
+    E4 = -5,
+    F4 = -4,
+    G4 = -2,
+    A4 = 0,
+    Bb4 = 1,
+    C5 = 3,
+    D5 = 5,
+    E5 = 7,
+    G5 = 10,
+    A5 = 12,
+    C6 = 15,
+    E6 = 19,
+    G6 = 22,
+    C7 = 27,
+    E7 = 31
+};
 
 // 501: the dice shaken in the cup, then thrown, bouncing and tumbling to rest on the table.
 std::vector<unsigned char> diceRoll() {
@@ -216,7 +242,9 @@ std::vector<unsigned char> bust() {
             tr, t0, dur, [=](double t) { return f0 + (f1 - f0) * (t / dur); },
             [=](double t) { return envelope(t, dur, 0.025, 0.08); },
             [=](int k, double t, double) {
-                double open = 1.0 + 4.0 * std::sin(kPi * std::min(1.0, t / dur));  // the mute opens and closes
+                double open =
+                    1.0 +
+                    4.0 * std::sin(kPi * std::min(1.0, t / dur));  // the mute opens and closes
                 return std::exp(-(k - 1) / open) / std::sqrt(static_cast<double>(k));
             });
     };
@@ -249,9 +277,14 @@ std::vector<unsigned char> finalBust() {
         t += 0.38;
     }
     addVoice(
-        tr, t, 1.95 - t - 0.02, [](double u) { return note(E4 - 12) * (1 - 0.04 * u) * (1 + 0.012 * std::sin(2 * kPi * 5 * u)); },
+        tr, t, 1.95 - t - 0.02,
+        [](double u) {
+            return note(E4 - 12) * (1 - 0.04 * u) * (1 + 0.012 * std::sin(2 * kPi * 5 * u));
+        },
         [=](double u) { return 0.85 * envelope(u, 1.95 - t - 0.02, 0.03, 0.35); },
-        [](int k, double u, double) { return std::exp(-(k - 1) / (1.5 + 3.0 * std::exp(-u * 1.5))); });
+        [](int k, double u, double) {
+            return std::exp(-(k - 1) / (1.5 + 3.0 * std::exp(-u * 1.5)));
+        });
     return finish(tr, 8);
 }
 
@@ -272,9 +305,11 @@ std::vector<unsigned char> fanfare() {
 std::vector<unsigned char> sparkle() {
     Track tr(22050, 0.94);
     const int run[7] = {C6, E6, G6, C7, E7, C7, E7};
-    for (int i = 0; i < 7; ++i) addBell(tr, 0.01 + i * 0.07, note(run[i]), i < 5 ? 0.6 : 0.35, 0.18, 0.93 - i * 0.07);
+    for (int i = 0; i < 7; ++i)
+        addBell(tr, 0.01 + i * 0.07, note(run[i]), i < 5 ? 0.6 : 0.35, 0.18, 0.93 - i * 0.07);
     Noise rnd(506);
-    for (int i = 0; i < 24; ++i) addBell(tr, rnd.range(0.05, 0.6), note(E7) * rnd.range(1.0, 1.6), 0.08, 0.05, 0.3);
+    for (int i = 0; i < 24; ++i)
+        addBell(tr, rnd.range(0.05, 0.6), note(E7) * rnd.range(1.0, 1.6), 0.08, 0.05, 0.3);
     return finish(tr, 8);
 }
 
@@ -282,8 +317,12 @@ std::vector<unsigned char> sparkle() {
 // under its last chord. The one 16-bit sound: its long ringing chord shows 8-bit hiss the most.
 std::vector<unsigned char> triumph() {
     Track tr(22050, 2.87);
-    struct N { double t, d; int n; };
-    const N tune[6] = {{0.02, 0.14, G4}, {0.18, 0.14, C5}, {0.34, 0.14, E5}, {0.50, 0.34, G5}, {0.88, 0.14, E5}, {1.04, 0.14, G5}};
+    struct N {
+        double t, d;
+        int n;
+    };
+    const N tune[6] = {{0.02, 0.14, G4}, {0.18, 0.14, C5}, {0.34, 0.14, E5},
+                       {0.50, 0.34, G5}, {0.88, 0.14, E5}, {1.04, 0.14, G5}};
     for (const N& n : tune) addBrass(tr, n.t, n.d, note(n.n), 0.75);
     const double end = 2.85 - 1.20;
     addBrass(tr, 1.20, end, note(C6), 0.8, 0.007);
@@ -291,7 +330,8 @@ std::vector<unsigned char> triumph() {
     addBrass(tr, 1.20, end, note(E5), 0.4);
     addBrass(tr, 1.20, end, note(C4), 0.45);
     Noise rnd(507);
-    for (double t = 1.2; t < 2.6; t += 0.045) addClick(tr, rnd, t, 0.12 * (1.0 - (t - 1.2) / 1.6), 0.0, 1.0);
+    for (double t = 1.2; t < 2.6; t += 0.045)
+        addClick(tr, rnd, t, 0.12 * (1.0 - (t - 1.2) / 1.6), 0.0, 1.0);
     return finish(tr, 16);
 }
 
@@ -302,7 +342,8 @@ std::vector<unsigned char> farewell() {
     addBell(tr, 0.20, note(E5), 0.5, 0.35, 0.61);
     addBell(tr, 0.40, note(C5), 0.6, 0.45, 0.41);
     addVoice(
-        tr, 0.40, 0.41, [](double) { return note(C4); }, [](double t) { return 0.25 * envelope(t, 0.41, 0.05, 0.3); },
+        tr, 0.40, 0.41, [](double) { return note(C4); },
+        [](double t) { return 0.25 * envelope(t, 0.41, 0.05, 0.3); },
         [](int k, double, double) { return k == 1 ? 1.0 : 0.0; });
     return finish(tr, 8);
 }
@@ -313,7 +354,8 @@ std::vector<unsigned char> refusal() {
     for (double t0 : {0.02, 0.42}) {
         for (double f : {110.0, 116.5}) {  // two close pitches beat against each other
             addVoice(
-                tr, t0, 0.32, [=](double) { return f; }, [](double t) { return 0.5 * envelope(t, 0.32, 0.01, 0.04); },
+                tr, t0, 0.32, [=](double) { return f; },
+                [](double t) { return 0.5 * envelope(t, 0.32, 0.01, 0.04); },
                 [](int k, double, double) { return k % 2 ? 1.0 / k : 0.0; });
         }
     }
@@ -325,15 +367,20 @@ std::vector<unsigned char> cheer() {
     Track tr(22050, 2.90);
     Noise rnd(510);
     auto swell = [](double t) {
-        return t < 1.7 ? std::pow(t / 1.7, 1.6) : (t < 2.2 ? 1.0 : std::max(0.0, 1.0 - (t - 2.2) / 0.68));
+        return t < 1.7 ? std::pow(t / 1.7, 1.6)
+                       : (t < 2.2 ? 1.0 : std::max(0.0, 1.0 - (t - 2.2) / 0.68));
     };
     for (int v = 0; v < 36; ++v) {
         double start = rnd.range(0.0, 0.7), dur = 2.88 - start;
-        double base = rnd.range(170, 420), rise = rnd.range(0.15, 0.45), vib = rnd.range(4, 7), ph = rnd.range(0, 6);
+        double base = rnd.range(170, 420), rise = rnd.range(0.15, 0.45), vib = rnd.range(4, 7),
+               ph = rnd.range(0, 6);
         double vowel = rnd.range(600, 800);
         addVoice(
             tr, start, dur,
-            [=](double t) { return base * (1 + rise * std::min(1.0, t / 1.5)) * (1 + 0.02 * std::sin(2 * kPi * vib * t + ph)); },
+            [=](double t) {
+                return base * (1 + rise * std::min(1.0, t / 1.5)) *
+                       (1 + 0.02 * std::sin(2 * kPi * vib * t + ph));
+            },
             [=](double t) { return 0.12 * swell(t + start) * envelope(t, dur, 0.2, 0.3); },
             [=](int k, double, double f) {
                 double kf = k * f;  // an open "ah"
@@ -349,7 +396,8 @@ std::vector<unsigned char> cheer() {
         lp2 += 0.05 * (lp - lp2);
         tr.s[i] += 0.5 * (lp - lp2) * swell(t);
     }
-    for (double t = 0.9; t < 2.7; t += rnd.range(0.015, 0.06)) addClick(tr, rnd, t, 0.25 * swell(t), 0.0, 0.0);
+    for (double t = 0.9; t < 2.7; t += rnd.range(0.015, 0.06))
+        addClick(tr, rnd, t, 0.25 * swell(t), 0.0, 0.0);
     return finish(tr, 8);
 }
 
@@ -357,7 +405,8 @@ std::vector<unsigned char> cheer() {
 std::vector<unsigned char> record() {
     Track tr(22050, 2.24);
     const int arp[6] = {C5, E5, G5, C6, E6, G6};
-    for (int i = 0; i < 6; ++i) addBell(tr, 0.01 + i * 0.12, note(arp[i]), 0.55, 0.6, 2.22 - i * 0.12);
+    for (int i = 0; i < 6; ++i)
+        addBell(tr, 0.01 + i * 0.12, note(arp[i]), 0.55, 0.6, 2.22 - i * 0.12);
     addBell(tr, 0.85, note(C6), 0.4, 0.8, 1.37);
     addBell(tr, 0.85, note(C5), 0.4, 0.8, 1.37);
     return finish(tr, 8);

@@ -538,13 +538,12 @@ TEST_F(DialogTest, AModelessDialogOutsideTheDialogHandlingLeavesItsKeysToTheBoar
     struct Case {
         WindowHandle dlg;
         char key;
-        intptr_t boardCommand;  // -1: none
+        intptr_t boardCommand;   // -1: none
         intptr_t dialogCommand;  // -1: none
     };
     const Case cases[] = {
-        {awardsDlg, 'r', 300, -1},      {awardsDlg, '1', 302, -1},
-        {awardsDlg, '\r', -1, -1},      {awardsDlg, 27, -1, -1},
-        {scoreDlg, 'r', -1, -1},        {scoreDlg, '\r', -1, ID_OK},
+        {awardsDlg, 'r', 300, -1},     {awardsDlg, '1', 302, -1}, {awardsDlg, '\r', -1, -1},
+        {awardsDlg, 27, -1, -1},       {scoreDlg, 'r', -1, -1},   {scoreDlg, '\r', -1, ID_OK},
         {scoreDlg, 27, -1, ID_CANCEL},
     };
     for (const Case& c : cases) {
@@ -568,8 +567,8 @@ TEST_F(DialogTest, AModelessDialogOutsideTheDialogHandlingLeavesItsKeysToTheBoar
         testSendKey(dialogItem(awardsDlg, 1021), 'r');
         endDialog(dlg, 1);
     });
-    const DialogTemplate modalT = {"Sounds", "Sounds", "MS Sans Serif", 8, 0, 0, 40, 20,
-                                   DS_CAPTION, nullptr, 0};
+    const DialogTemplate modalT = {"Sounds", "Sounds", "MS Sans Serif", 8,       0, 0,
+                                   40,       20,       DS_CAPTION,      nullptr, 0};
     EXPECT_EQ(dialogBox(modalT, board, RecordingDlgProc), 1);
     setModalHook(nullptr);
     EXPECT_TRUE(boardCommands.empty());
@@ -596,8 +595,8 @@ intptr_t DrawingColourProc(WindowHandle dlg, unsigned msg, intptr_t wParam, intp
 TEST(ColourRequests, AnsweringSettlesEvenWhenTheAnswerDraws) {
     const ControlTemplate controls[] = {{30, ControlKind::Static, "Leader", 4, 4, 60, 10, 0},
                                         {32, ControlKind::Edit, "", 4, 20, 60, 12, BORDER}};
-    const DialogTemplate t = {"GameScore", "", "MS Sans Serif", 8, 0, 0, 100, 60, DS_VISIBLE,
-                              controls,    2};
+    const DialogTemplate t = {"GameScore", "", "MS Sans Serif", 8,        0, 0,
+                              100,         60, DS_VISIBLE,      controls, 2};
     auto requests = [] {
         int n = drawingColourRequests;
         for (const Msg& m : seen) n += m.msg == MSG_CTLCOLOR;
@@ -625,8 +624,8 @@ TEST(ColourRequests, AnsweringSettlesEvenWhenTheAnswerDraws) {
 namespace {
 WindowHandle outerDlg = nullptr;
 intptr_t innerResult = 0;
-const DialogTemplate kInnerT = {"NextPlayer", "Inner", "MS Sans Serif", 8, 0, 0, 40, 20,
-                                DS_CAPTION, nullptr, 0};
+const DialogTemplate kInnerT = {"NextPlayer", "Inner", "MS Sans Serif", 8,       0, 0,
+                                40,           20,      DS_CAPTION,      nullptr, 0};
 intptr_t OuterProc(WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
     if (msg == MSG_INITDIALOG) {
         outerDlg = dlg;
@@ -655,8 +654,8 @@ TEST(ModalLoop, AnOuterDialogEndedFirstWaitsForTheInnerOne) {
         endDialog(dlg, 4);
         endDialog(dlg, 6);
     });
-    const DialogTemplate outerT = {"NewGame", "Outer", "MS Sans Serif", 8, 0, 0, 60, 30,
-                                   DS_CAPTION, nullptr, 0};
+    const DialogTemplate outerT = {"NewGame", "Outer", "MS Sans Serif", 8,       0, 0,
+                                   60,        30,      DS_CAPTION,      nullptr, 0};
     const intptr_t outer = dialogBox(outerT, nullptr, OuterProc);
     setModalHook(nullptr);
     EXPECT_EQ(outer, 5);

@@ -421,8 +421,7 @@ intptr_t DestroyInTickProc(WindowHandle w, unsigned msg, intptr_t, intptr_t) {
 
 TEST(Destruction, AWindowDestroyedAgainFromItsOwnDestroyMessageGoesOnce) {
     selfDestroys = 0;
-    MainWindowSpec spec{"Quorvan", "Self", 0,       0,       100,
-                        100,       0,      nullptr, nullptr, SelfDestroyingProc};
+    MainWindowSpec spec{"Quorvan", "Self", 0, 0, 100, 100, 0, nullptr, nullptr, SelfDestroyingProc};
     WindowHandle w = createMainWindow(spec);
     ASSERT_NE(w, nullptr);
     const DialogTemplate t = {"Owned", "Owned", "MS Sans Serif", 8, 0, 0, 40, 20, 0, nullptr, 0};
@@ -454,8 +453,7 @@ TEST(Destruction, TimersOfADestroyedDialogStop) {
 }
 
 TEST(Destruction, AMessageBoxEndsWhenATickDestroysItsOwner) {
-    MainWindowSpec spec{"Quorvan", "Owner", 0,       0,       100,
-                        100,       0,       nullptr, nullptr, DestroyInTickProc};
+    MainWindowSpec spec{"Quorvan", "Owner", 0, 0, 100, 100, 0, nullptr, nullptr, DestroyInTickProc};
     boxOwner = createMainWindow(spec);
     ASSERT_NE(boxOwner, nullptr);
     showWindow(boxOwner, SHOW_NORMAL);
@@ -470,8 +468,7 @@ TEST(Destruction, AMessageBoxEndsWhenATickDestroysItsOwner) {
 }
 
 TEST(Activation, AClosedMessageBoxGivesTheActivationBackToTheWindowThatHadIt) {
-    MainWindowSpec boardSpec{"Quorvan", "Board", 0,       0,       100,
-                             100,       0,       nullptr, nullptr, MainProc};
+    MainWindowSpec boardSpec{"Quorvan", "Board", 0, 0, 100, 100, 0, nullptr, nullptr, MainProc};
     WindowHandle board = createMainWindow(boardSpec);
     ASSERT_NE(board, nullptr);
     showWindow(board, SHOW_NORMAL);
@@ -497,18 +494,26 @@ TEST(Quit, AQuitAskedForInsideAModalDialogEndsTheLoopOnceTheDialogHasGone) {
     static WindowHandle owner = nullptr;
     static intptr_t dialogResult = 0;
     dialogResult = 0;
-    MainWindowSpec spec{"Quorvan", "Loop", 0, 0, 100, 100, 0, nullptr, nullptr,
-                        [](WindowHandle w, unsigned msg, intptr_t, intptr_t) -> intptr_t {
-                            if (msg == MSG_USER) {
-                                const DialogTemplate t = {"GameResults", "Results",
-                                                          "MS Sans Serif", 8, 0, 0, 40, 20,
-                                                          DS_CAPTION, nullptr, 0};
-                                dialogResult = dialogBox(
-                                    t, w, [](WindowHandle, unsigned, intptr_t, intptr_t)
-                                              -> intptr_t { return 0; });
-                            }
-                            return 0;
-                        }};
+    MainWindowSpec spec{
+        "Quorvan",
+        "Loop",
+        0,
+        0,
+        100,
+        100,
+        0,
+        nullptr,
+        nullptr,
+        [](WindowHandle w, unsigned msg, intptr_t, intptr_t) -> intptr_t {
+            if (msg == MSG_USER) {
+                const DialogTemplate t = {
+                    "GameResults", "Results", "MS Sans Serif", 8, 0, 0, 40, 20, DS_CAPTION,
+                    nullptr,       0};
+                dialogResult = dialogBox(
+                    t, w, [](WindowHandle, unsigned, intptr_t, intptr_t) -> intptr_t { return 0; });
+            }
+            return 0;
+        }};
     owner = createMainWindow(spec);
     ASSERT_NE(owner, nullptr);
     bool stillOpenAfterQuit = false;

@@ -1,8 +1,6 @@
 // Checks that every picture, sound and help page the program asks for is embedded and sound:
 // picture sizes and pixels, the picture parser's refusals, WAVE format and length, help links,
 // and the lookup rules.
-#include "resources/embedded.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/embedded.h"
 #include "resources/picture.h"
 
 namespace {
@@ -25,9 +24,11 @@ struct PictureCase {
 
 std::vector<PictureCase> programPictures() {
     std::vector<PictureCase> out;
-    const char* styles[9] = {"White", "Red", "Blue", "Green", "Purple", "Black", "Grey", "RedLED", "GreenLED"};
+    const char* styles[9] = {"White", "Red",  "Blue",   "Green",   "Purple",
+                             "Black", "Grey", "RedLED", "GreenLED"};
     for (const char* s : styles) {
-        for (int face = 1; face <= 6; ++face) out.push_back({"BITMAP", std::string(s) + "_Die_" + std::to_string(face), 64, 64});
+        for (int face = 1; face <= 6; ++face)
+            out.push_back({"BITMAP", std::string(s) + "_Die_" + std::to_string(face), 64, 64});
         std::string small = s;
         for (char& c : small) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         out.push_back({"BITMAP", small + "_DIE_SM", 19, 19});
@@ -38,7 +39,8 @@ std::vector<PictureCase> programPictures() {
     for (int d = 0; d <= 9; ++d) out.push_back({"BITMAP", "Score" + std::to_string(d), 18, 26});
     out.push_back({"BITMAP", "ScoreEmpty", 86, 26});
     out.push_back({"BITMAP", "ScoreBoard", 400, 146});
-    for (int i = 1; i <= 5; ++i) out.push_back({"BITMAP", "ScoreLine" + std::to_string(i), 310, 26});
+    for (int i = 1; i <= 5; ++i)
+        out.push_back({"BITMAP", "ScoreLine" + std::to_string(i), 310, 26});
     out.push_back({"BITMAP", "MsgWin", 414, 32});
     out.push_back({"BITMAP", "MsgName", 130, 24});
     out.push_back({"ICON", "Quorvan", 32, 32});
@@ -49,7 +51,9 @@ std::vector<PictureCase> programPictures() {
 uint32_t le32(const unsigned char* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 TEST(Pictures, EveryPictureTheProgramLoadsHasItsSize) {
     for (const PictureCase& c : programPictures()) {
@@ -110,7 +114,8 @@ TEST(Pictures, ParserAcceptsExactlyWellFormedData) {
         {"one byte long", pictureData(2, 3, 25), 0},
         {"zero width", pictureData(0, 3, 0), 0},
         {"zero height", pictureData(3, 0, 0), 0},
-        {"side beyond the limit", pictureData(kPictureMaxSide + 1, 1, (kPictureMaxSide + 1) * 4), 0},
+        {"side beyond the limit", pictureData(kPictureMaxSide + 1, 1, (kPictureMaxSide + 1) * 4),
+         0},
         // Sides whose product would wrap a 32-bit size.
         {"huge sides", pictureData(0x10000, 0x10000, 0), 0},
         {"header only", std::vector<unsigned char>(kPictureHeaderSize, 0), 0},
@@ -164,7 +169,8 @@ struct Wave {
 
 // Walks the chunks the way a player does; false for anything a player would refuse.
 bool parseWave(const unsigned char* d, size_t size, Wave& w) {
-    if (size < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0) return false;
+    if (size < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0)
+        return false;
     if (le32(d + 4) != size - 8) return false;
     bool haveFmt = false;
     size_t pos = 12;
@@ -253,7 +259,8 @@ std::string lower(std::string s) {
 std::vector<std::string> relativeLinks(const std::string& html) {
     std::vector<std::string> out;
     std::string low = lower(html);
-    for (size_t pos = low.find("href="); pos != std::string::npos; pos = low.find("href=", pos + 5)) {
+    for (size_t pos = low.find("href="); pos != std::string::npos;
+         pos = low.find("href=", pos + 5)) {
         size_t start = pos + 5;
         if (start >= html.size()) break;
         char quote = html[start];
@@ -305,7 +312,8 @@ TEST(Help, EveryRelativeLinkLeadsToAnEmbeddedPage) {
 
 TEST(Help, ContentsLinksToEveryOtherPage) {
     std::set<std::string> linked;
-    for (const std::string& link : relativeLinks(helpPage("contents.html"))) linked.insert(lower(link));
+    for (const std::string& link : relativeLinks(helpPage("contents.html")))
+        linked.insert(lower(link));
     for (const char* name : kHelpPages) {
         if (std::strcmp(name, "contents.html") != 0) {
             EXPECT_EQ(linked.count(name), 1u) << name;
@@ -318,15 +326,19 @@ TEST(Lookup, NamesAreCaseInsensitive) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(findEmbeddedResource("BITMAP", "WHITE_DIE_1"), a);
     EXPECT_EQ(findEmbeddedResource("BITMAP", "white_die_1"), a);
-    EXPECT_EQ(findEmbeddedResource("HELP", "TOPIC22.HTML"), findEmbeddedResource("HELP", "topic22.html"));
+    EXPECT_EQ(findEmbeddedResource("HELP", "TOPIC22.HTML"),
+              findEmbeddedResource("HELP", "topic22.html"));
     EXPECT_EQ(findEmbeddedResource("ICON", "quorvan"), findEmbeddedResource("ICON", "Quorvan"));
 }
 
 TEST(Lookup, UnknownNamesGiveNull) {
-    const char* cases[][2] = {{"BITMAP", "White_Die_7"}, {"BITMAP", "White_Die_"}, {"BITMAP", "White_Die_1x"},
-                              {"BITMAP", ""},           {"SOUND", "511"},         {"SOUND", "White_Die_1"},
-                              {"HELP", "missing.html"}, {"BITMAP", "501"},        {"", "White_Die_1"}};
-    for (auto& c : cases) EXPECT_EQ(findEmbeddedResource(c[0], c[1]), nullptr) << c[0] << " " << c[1];
+    const char* cases[][2] = {{"BITMAP", "White_Die_7"},  {"BITMAP", "White_Die_"},
+                              {"BITMAP", "White_Die_1x"}, {"BITMAP", ""},
+                              {"SOUND", "511"},           {"SOUND", "White_Die_1"},
+                              {"HELP", "missing.html"},   {"BITMAP", "501"},
+                              {"", "White_Die_1"}};
+    for (auto& c : cases)
+        EXPECT_EQ(findEmbeddedResource(c[0], c[1]), nullptr) << c[0] << " " << c[1];
     EXPECT_EQ(findEmbeddedResource(nullptr, "White_Die_1"), nullptr);
     EXPECT_EQ(findEmbeddedResource("BITMAP", nullptr), nullptr);
 }
@@ -339,7 +351,8 @@ TEST(Lookup, TableNamesAreUniqueAndNonEmpty) {
     std::set<std::string> seen;
     for (size_t i = 0; i < count; ++i) {
         EXPECT_GT(all[i].size, 0u) << all[i].name;
-        EXPECT_TRUE(seen.insert(lower(std::string(all[i].type) + "/" + all[i].name)).second) << all[i].name;
+        EXPECT_TRUE(seen.insert(lower(std::string(all[i].type) + "/" + all[i].name)).second)
+            << all[i].name;
         EXPECT_EQ(findEmbeddedResource(all[i].type, all[i].name), &all[i]);
     }
 }
