@@ -28,14 +28,14 @@ enum : unsigned {
     MSG_CLOSE = 0x0010,
     MSG_INITDIALOG = 0x0110,
     MSG_COMMAND = 0x0111,      // wParam = control or menu id (notification code 0 in the high word)
-    MSG_SYSCOMMAND = 0x0112,   // wParam = SC_CLOSE for the close box / Alt+F4
+    MSG_SYSCOMMAND = 0x0112,   // wParam = SYSCMD_CLOSE for the close box / Alt+F4
     MSG_TIMER = 0x0113,        // wParam = timer id
     MSG_CTLCOLOR = 0x0138,     // colour request: wParam = ColorRequest*, lParam = control handle
     MSG_LBUTTONDOWN = 0x0201,  // lParam = packPoint(x, y) in client coordinates
     MSG_RBUTTONDOWN = 0x0204,
     MSG_USER = 0x0400,
 };
-enum : intptr_t { SC_CLOSE = 0xF060 };
+enum : intptr_t { SYSCMD_CLOSE = 0xF060 };
 
 // Notification codes carried in the high 16 bits of a MSG_COMMAND wParam.
 enum : int { NOTIFY_CLICKED = 0, NOTIFY_EDIT_CHANGE = 0x0300, NOTIFY_LIST_SELCHANGE = 1 };
@@ -126,7 +126,7 @@ enum : uint32_t {
     // dialog styles
     DS_CAPTION = 1u << 16,
     DS_SYSMENU = 1u << 17,
-    DS_MODALFRAME = 1u << 18,
+    DS_MODAL_FRAME = 1u << 18,
     DS_VISIBLE = 1u << 19,
     DS_POPUP = 1u << 20,
 };
@@ -218,15 +218,15 @@ std::string windowText(WindowHandle w);
 Rect windowRect(WindowHandle w);  // outer rectangle in screen coordinates
 void moveWindow(WindowHandle w, int x, int y, int width, int height, bool repaint);
 Rect desktopRect();
-enum SystemMetric {
-    SM_CXSCREEN,
-    SM_CYSCREEN,
-    SM_CYCAPTION,
-    SM_CYMENU,
-    SM_CXDLGFRAME,
-    SM_CYDLGFRAME
+enum class Metric {
+    ScreenWidth,
+    ScreenHeight,
+    CaptionHeight,
+    MenuHeight,
+    DialogFrameWidth,
+    DialogFrameHeight
 };
-int systemMetric(SystemMetric m);
+int systemMetric(Metric m);
 
 // Synchronous message to a window procedure.
 intptr_t sendMessage(WindowHandle w, unsigned msg, intptr_t wParam = 0, intptr_t lParam = 0);
@@ -283,7 +283,10 @@ int listSelection(WindowHandle dlg, int id);
 bool setTimer(WindowHandle w, int id, int periodMs);  // MSG_TIMER with wParam = id
 void killTimer(WindowHandle w, int id);
 
-enum : unsigned { MB_OK = 0, MB_YESNO = 4, MB_ICONWARNING = 0x30, MB_ICONERROR = 0x10 };
+// Message box button sets and icons, combined with |.
+namespace MsgBox {
+enum : unsigned { Ok = 0, YesNo = 4, IconWarning = 0x30, IconError = 0x10 };
+}
 enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned flags);
 

@@ -21,7 +21,7 @@ constexpr ControlKind PICTURE = ControlKind::BitmapStatic;
 
 // Modal dialogs are shown by the dialog loop anyway; the visible bit keeps a modeless build of
 // them (tests, other backends) showing the same way.
-constexpr uint32_t MODAL_DIALOG = DS_POPUP | DS_CAPTION | DS_SYSMENU | DS_MODALFRAME | DS_VISIBLE;
+constexpr uint32_t MODAL_DIALOG = DS_POPUP | DS_CAPTION | DS_SYSMENU | DS_MODAL_FRAME | DS_VISIBLE;
 
 // ---------------------------------------------------------------------------------------------
 // New Game. Each seat row is 16 units below the one above; the name boxes do not scroll, so a
@@ -238,7 +238,7 @@ const DialogTemplate dialogTemplates[] = {
     {"NewGame", "New Game of Quorvane Dice", "System", 8, -25, 16, 275, 163, MODAL_DIALOG,
      newGameControls, countOf(newGameControls)},
     {"GameSounds", "Game Sounds", "MS Sans Serif", 8, 33, 20, 127, 153,
-     DS_POPUP | DS_CAPTION | DS_MODALFRAME | DS_VISIBLE, gameSoundsControls,
+     DS_POPUP | DS_CAPTION | DS_MODAL_FRAME | DS_VISIBLE, gameSoundsControls,
      countOf(gameSoundsControls)},
     {"SELECTDICE", "Select your style of dice", "MS Sans Serif", 8, 0, 0, 237, 294, MODAL_DIALOG,
      selectDiceControls, countOf(selectDiceControls)},

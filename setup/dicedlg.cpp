@@ -33,7 +33,7 @@ intptr_t DiceStyleDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam,
             plat::endDialog(dlg, plat::ID_OK);
             return 1;
         case plat::MSG_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+            if ((wParam & 0xFFF0) == plat::SYSCMD_CLOSE) {
                 plat::endDialog(dlg, plat::ID_CANCEL);
                 return 1;
             }

@@ -218,8 +218,9 @@ intptr_t startGame(plat::WindowHandle dlg) {
     CollectSeats(dlg);
     isClient = 0;
     runsGame = 0;
-    if (computersOnly == 1 && plat::messageBox(mainWindow, "Play with all computer players?",
-                                               "Are you sure?", plat::MB_YESNO) != plat::ID_YES) {
+    if (computersOnly == 1 &&
+        plat::messageBox(mainWindow, "Play with all computer players?", "Are you sure?",
+                         plat::MsgBox::YesNo) != plat::ID_YES) {
         before.putBack();
         return 0;
     }
@@ -362,7 +363,7 @@ intptr_t NewGameDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, i
             beginGame(dlg);
             return 1;
         case plat::MSG_SYSCOMMAND: {
-            if ((wParam & 0xFFF0) != plat::SC_CLOSE) return 0;
+            if ((wParam & 0xFFF0) != plat::SYSCMD_CLOSE) return 0;
             intptr_t handled = 0;
             closeDialog(dlg, handled);
             return handled;

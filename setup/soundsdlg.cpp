@@ -61,7 +61,7 @@ intptr_t SoundsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, in
             }
             return 0;
         case plat::MSG_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+            if ((wParam & 0xFFF0) == plat::SYSCMD_CLOSE) {
                 plat::endDialog(dlg, plat::ID_CANCEL);
                 return 1;
             }

@@ -29,7 +29,7 @@ void ShowError(const char* caption, const char* format, ...) {
         std::vsnprintf(text, sizeof text, format, args);
         va_end(args);
     }
-    plat::messageBox(plat::focusWindow(), text, caption ? caption : "", plat::MB_OK);
+    plat::messageBox(plat::focusWindow(), text, caption ? caption : "", plat::MsgBox::Ok);
 }
 
 CenteredRect GetCenteredRect(plat::WindowHandle window) {

@@ -89,7 +89,7 @@ intptr_t AwardsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, in
         case plat::MSG_COMMAND:
             return plat::commandId(wParam) == plat::ID_OK && plat::commandCode(wParam) == 0 ? 1 : 0;
         case plat::MSG_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+            if ((wParam & 0xFFF0) == plat::SYSCMD_CLOSE) {
                 plat::destroyWindow(dlg);
                 return 1;
             }

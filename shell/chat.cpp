@@ -28,7 +28,7 @@ intptr_t ChatDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intp
             }
             return 0;
         case plat::MSG_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+            if ((wParam & 0xFFF0) == plat::SYSCMD_CLOSE) {
                 plat::destroyWindow(dlg);
                 chatWindow = nullptr;
                 return 1;

@@ -63,7 +63,7 @@ static int WinMain() {
         char text[64];
         formatText(text, sizeof text, "Failed to create New Game dialog (%d)",
                    static_cast<int>(result));
-        plat::messageBox(plat::focusWindow(), text, "NewGame Dialog", plat::MB_OK);
+        plat::messageBox(plat::focusWindow(), text, "NewGame Dialog", plat::MsgBox::Ok);
     }
 
     if (mainWindow && !plat::installAccelerators(mainWindow, findAccelerators(108))) plat::beep();

@@ -89,7 +89,7 @@ int handleCommand(plat::WindowHandle window, int id) {
         case CMD_NEW:
             if (gameInProgress == 1 &&
                 plat::messageBox(window, "Quit the current game and start a new one?",
-                                 "Are you sure?", plat::MB_YESNO) != plat::ID_YES)
+                                 "Are you sure?", plat::MsgBox::YesNo) != plat::ID_YES)
                 return 1;
             RunNewGameDialog();
             return 1;
@@ -111,7 +111,7 @@ int handleCommand(plat::WindowHandle window, int id) {
             return 1;
         case CMD_RESET_AWARDS:
             if (plat::messageBox(window, "Do you want to reset all the award holders and values?",
-                                 "Are you sure?", plat::MB_YESNO) == plat::ID_YES)
+                                 "Are you sure?", plat::MsgBox::YesNo) == plat::ID_YES)
                 resetAwards();
             return 1;
         case CMD_HELP_CONTENTS:
@@ -200,7 +200,7 @@ intptr_t MainWndProc(plat::WindowHandle window, unsigned msg, intptr_t wParam, i
             plat::destroyWindow(window);
             return 0;
         case plat::MSG_SYSCOMMAND:
-            if (wParam == plat::SC_CLOSE) plat::destroyWindow(window);
+            if (wParam == plat::SYSCMD_CLOSE) plat::destroyWindow(window);
             return 0;
         case plat::MSG_COMMAND:
             handleCommand(window, plat::commandId(wParam));

@@ -84,7 +84,7 @@ intptr_t NextPlayerDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam
             }
             return 0;
         case plat::MSG_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+            if ((wParam & 0xFFF0) == plat::SYSCMD_CLOSE) {
                 closeNextPlayer(dlg);
                 return 1;
             }
@@ -146,7 +146,7 @@ intptr_t GameResultsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wPara
                     return 0;
             }
         case plat::MSG_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+            if ((wParam & 0xFFF0) == plat::SYSCMD_CLOSE) {
                 if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_HIDE);
                 plat::endDialog(dlg, 0);
                 return 1;

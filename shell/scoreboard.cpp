@@ -118,7 +118,7 @@ intptr_t ScoreBoardDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam
         case plat::MSG_COMMAND:
             return wParam == plat::ID_OK ? 1 : 0;
         case plat::MSG_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == plat::SC_CLOSE) {
+            if ((wParam & 0xFFF0) == plat::SYSCMD_CLOSE) {
                 plat::destroyWindow(dlg);
                 scoreBoardWindow = nullptr;
                 return 1;

@@ -27,15 +27,16 @@ int RegisterMainClass() {
     netSocket = new (std::nothrow) NetSocket(MAIL_PORT);
     networkAvailable = GetMyMachineInfo() == 1 ? 1 : 0;
     if (!networkAvailable)
-        plat::messageBox(plat::focusWindow(), "GetMyMachineInfo Failed", "ERROR", plat::MB_OK);
+        plat::messageBox(plat::focusWindow(), "GetMyMachineInfo Failed", "ERROR", plat::MsgBox::Ok);
     return 1;
 }
 
 int CreateMainWindow() {
     int16_t x = 0, y = 0, w = 0, h = 0;
-    ComputeBoardLayout(plat::systemMetric(plat::SM_CYCAPTION), plat::systemMetric(plat::SM_CYMENU),
-                       plat::systemMetric(plat::SM_CXSCREEN), plat::systemMetric(plat::SM_CYSCREEN),
-                       &x, &y, &w, &h);
+    ComputeBoardLayout(plat::systemMetric(plat::Metric::CaptionHeight),
+                       plat::systemMetric(plat::Metric::MenuHeight),
+                       plat::systemMetric(plat::Metric::ScreenWidth),
+                       plat::systemMetric(plat::Metric::ScreenHeight), &x, &y, &w, &h);
     plat::MainWindowSpec spec{};
     spec.className = "Quorvan";
     spec.caption = "Quorvane Dice";
@@ -54,7 +55,7 @@ int CreateMainWindow() {
     if (!rollButton || !stayButton) return 0;
     if (!plat::setTimer(mainWindow, 1, 125)) {
         plat::messageBox(plat::focusWindow(), "SetTimer for computer players failed", "ERROR!",
-                         plat::MB_OK);
+                         plat::MsgBox::Ok);
         return 0;
     }
     return 1;

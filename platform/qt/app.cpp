@@ -551,7 +551,7 @@ void runModalHook(Window* dlg) {
 
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned flags) {
     auto& s = state();
-    const bool yesNo = (flags & 0xF) == MB_YESNO;
+    const bool yesNo = (flags & 0xF) == MsgBox::YesNo;
     if (s.messageBoxHook) {
         MessageBoxHook hook = s.messageBoxHook;
         return hook(text ? text : "", caption ? caption : "", flags);
@@ -572,9 +572,9 @@ int messageBox(WindowHandle owner, const char* text, const char* caption, unsign
     box->setText(fromText(text));
     box->setTextFormat(Qt::PlainText);
     const unsigned icon = flags & 0xF0;
-    if (icon == MB_ICONERROR)
+    if (icon == MsgBox::IconError)
         box->setIcon(QMessageBox::Critical);
-    else if (icon == MB_ICONWARNING)
+    else if (icon == MsgBox::IconWarning)
         box->setIcon(QMessageBox::Warning);
     if (yesNo) {
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -610,21 +610,21 @@ Rect desktopRect() {
     return r;
 }
 
-int systemMetric(SystemMetric m) {
+int systemMetric(Metric m) {
     switch (m) {
-        case SM_CXSCREEN: {
+        case Metric::ScreenWidth: {
             const Rect r = desktopRect();
             return r.right - r.left;
         }
-        case SM_CYSCREEN: {
+        case Metric::ScreenHeight: {
             const Rect r = desktopRect();
             return r.bottom - r.top;
         }
-        case SM_CYCAPTION:
-        case SM_CYMENU:
+        case Metric::CaptionHeight:
+        case Metric::MenuHeight:
             return 19;
-        case SM_CXDLGFRAME:
-        case SM_CYDLGFRAME:
+        case Metric::DialogFrameWidth:
+        case Metric::DialogFrameHeight:
             return 3;
     }
     return 0;

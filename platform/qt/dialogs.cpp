@@ -144,7 +144,7 @@ void PlatDialog::closeEvent(QCloseEvent* e) {
     e->ignore();
     Window* d = fromWidget(this);
     if (!d) return;
-    if (callProc(d, MSG_SYSCOMMAND, SC_CLOSE, 0) == 0 && live(d))
+    if (callProc(d, MSG_SYSCOMMAND, SYSCMD_CLOSE, 0) == 0 && live(d))
         callProc(d, MSG_COMMAND, ID_CANCEL, reinterpret_cast<intptr_t>(controlOf(d, ID_CANCEL)));
 }
 

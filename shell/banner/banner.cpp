@@ -51,8 +51,8 @@ plat::TextStyle bodyStyle() {
 
 void layOut(plat::WindowHandle dlg) {
     const plat::Rect desk = plat::desktopRect();
-    const int frameX = plat::systemMetric(plat::SM_CXDLGFRAME);
-    const int frameY = plat::systemMetric(plat::SM_CYDLGFRAME);
+    const int frameX = plat::systemMetric(plat::Metric::DialogFrameWidth);
+    const int frameY = plat::systemMetric(plat::Metric::DialogFrameHeight);
     const int maxWidth = desk.right - 32 - 2 * frameX;
     const int maxHeight = desk.bottom - 32 - 2 * frameY;
 

@@ -74,7 +74,7 @@ protected:
         });
         plat::setMessageBoxHook([this](const char* text, const char* caption, unsigned flags) {
             boxes.push_back({text ? text : "", caption ? caption : "", flags});
-            if ((flags & 0xF) == plat::MB_YESNO) return yesNoAnswer;
+            if ((flags & 0xF) == plat::MsgBox::YesNo) return yesNoAnswer;
             return static_cast<int>(plat::ID_OK);
         });
     }

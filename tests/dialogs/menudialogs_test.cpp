@@ -46,9 +46,9 @@ TEST_F(MenuDialogsTest, SoundsEscAndCloseChangeNothing) {
         scripts["GameSounds"] = [&](plat::WindowHandle dlg) {
             plat::listSetSelection(dlg, 1000, 1);
             plat::clickItem(dlg, 1042);
-            plat::sendMessage(
-                dlg, msg,
-                msg == plat::MSG_COMMAND ? intptr_t{plat::ID_CANCEL} : intptr_t{plat::SC_CLOSE});
+            plat::sendMessage(dlg, msg,
+                              msg == plat::MSG_COMMAND ? intptr_t{plat::ID_CANCEL}
+                                                       : intptr_t{plat::SYSCMD_CLOSE});
             ended = !plat::isWindow(dlg) || !plat::isVisible(dlg);
             endWith(dlg, -3);
         };
@@ -91,7 +91,7 @@ TEST_F(MenuDialogsTest, DiceDialogCloseBoxChangesNothing) {
     lastPickedStyle = 0;
     scripts["SELECTDICE"] = [&](plat::WindowHandle dlg) {
         plat::clickItem(dlg, 1084);
-        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
         endWith(dlg, -3);
     };
     RunDiceStyleDialog();

@@ -297,7 +297,7 @@ TEST_F(NewGameTest, CancelEndsTheProgramAndRestoresTheOptions) {
 TEST_F(NewGameTest, SystemCloseKeepsSeatsOrEndsTheProgramWithNoSeat) {
     runNewGame([&](plat::WindowHandle dlg) {
         chooseRow(dlg, 0, LOCAL0, "Alice");
-        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     });
     EXPECT_FALSE(mainDestroyed);
     EXPECT_EQ(seatCount, 1);
@@ -308,7 +308,7 @@ TEST_F(NewGameTest, SystemCloseKeepsSeatsOrEndsTheProgramWithNoSeat) {
     runNewGame([&](plat::WindowHandle dlg) {
         allRowsNone(dlg);
         // The close box: the procedure refuses, and the close goes on as Cancel.
-        if (plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SC_CLOSE) == 0)
+        if (plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE) == 0)
             plat::sendMessage(dlg, plat::MSG_COMMAND, plat::ID_CANCEL);
     });
     ASSERT_EQ(boxes.size(), 1u);

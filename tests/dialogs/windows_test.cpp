@@ -105,7 +105,7 @@ TEST_P(ResultsTest, ColumnsAndMarginAward) {
         }
         plat::clickItem(dlg, 1040);
         EXPECT_TRUE(plat::isVisible(awardsWindow));
-        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     };
     HandleGameOver();
 
@@ -209,14 +209,14 @@ TEST_F(WindowsTest, AwardsButtonAfterTheAwardsWindowHasGoneDoesNothing) {
     seat(0, "Alice", 5200, 5200);
     gameFinished = 1;
     ASSERT_NE(CreateAwardsWindow(), nullptr);
-    plat::sendMessage(awardsWindow, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+    plat::sendMessage(awardsWindow, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     ASSERT_EQ(awardsWindow, nullptr);
     awardsVisible = 0;
     int shownFlag = -1;
     scripts["GameResults"] = [&](plat::WindowHandle dlg) {
         plat::clickItem(dlg, 1040);
         shownFlag = awardsVisible;
-        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     };
     HandleGameOver();
     EXPECT_EQ(shownFlag, 0);
@@ -275,7 +275,7 @@ TEST_F(WindowsTest, UnterminatedNamesAreCutToNineteenCharacters) {
     std::string shown;
     scripts["GameResults"] = [&](plat::WindowHandle dlg) {
         shown = itemText(dlg, 170);
-        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+        plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     };
     HandleGameOver();
     EXPECT_EQ(shown, cut);
@@ -383,7 +383,7 @@ TEST_F(WindowsTest, ScoreBoardHeadersFollowTheOptions) {
         EXPECT_EQ(itemText(scoreBoardWindow, 1013), c.line2) << c.target;
     }
     plat::WindowHandle board = scoreBoardWindow;
-    plat::sendMessage(board, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+    plat::sendMessage(board, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     EXPECT_EQ(scoreBoardWindow, nullptr);
     EXPECT_FALSE(plat::isWindow(board));
     UpdateScoreBoard();  // nothing left to refresh
@@ -412,7 +412,7 @@ TEST_F(WindowsTest, AwardsFlashOnlyWhileShown) {
     EXPECT_EQ(askColour(awardsWindow, 1023).handled, 0);
 
     plat::WindowHandle window = awardsWindow;
-    plat::sendMessage(window, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+    plat::sendMessage(window, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     EXPECT_EQ(awardsWindow, nullptr);
     EXPECT_FALSE(plat::isWindow(window));
     fillAwardsWindow();  // a closed window is not filled again
@@ -425,7 +425,7 @@ TEST_F(WindowsTest, ChatWindowStartsHiddenAndCloseDestroysIt) {
     plat::clickItem(chatWindow, 1);
     EXPECT_EQ(itemText(chatWindow, 1017), "");
     plat::WindowHandle window = chatWindow;
-    plat::sendMessage(window, plat::MSG_SYSCOMMAND, plat::SC_CLOSE);
+    plat::sendMessage(window, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     EXPECT_EQ(chatWindow, nullptr);
     EXPECT_FALSE(plat::isWindow(window));
 }

@@ -27,8 +27,9 @@ int boardRect(int argc, char** argv) {
         std::fprintf(stderr, "qd-e2e-rect: cannot open the display\n");
         return 1;
     }
-    ComputeBoardLayout(plat::systemMetric(plat::SM_CYCAPTION), plat::systemMetric(plat::SM_CYMENU),
-                       1280, 1024, nullptr, nullptr, nullptr, nullptr);
+    ComputeBoardLayout(plat::systemMetric(plat::Metric::CaptionHeight),
+                       plat::systemMetric(plat::Metric::MenuHeight), 1280, 1024, nullptr, nullptr,
+                       nullptr, nullptr);
     const std::string what = argc > 2 ? argv[2] : "";
     if (what == "status" && argc == 3) {
         printRect(statusRect);

@@ -64,7 +64,7 @@ const DialogTemplate kAllKindsDlg = {"AllKinds",
                                      10,
                                      160,
                                      130,
-                                     DS_CAPTION | DS_SYSMENU | DS_MODALFRAME,
+                                     DS_CAPTION | DS_SYSMENU | DS_MODAL_FRAME,
                                      kAllKinds,
                                      static_cast<int>(std::size(kAllKinds))};
 
@@ -288,7 +288,7 @@ TEST_F(DialogTest, EnterEscapeAndTheCloseBoxSendTheUsualCommands) {
         testCloseBox(d);
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.front().msg, MSG_SYSCOMMAND);
-        EXPECT_EQ(seen.front().wParam, SC_CLOSE);
+        EXPECT_EQ(seen.front().wParam, SYSCMD_CLOSE);
         EXPECT_EQ(sawCommand(ID_CANCEL), c.sysCloseAnswer == 0);
         EXPECT_TRUE(isWindow(d));
     }
@@ -389,11 +389,12 @@ TEST(MessageBoxHook, AnswersInsteadOfShowing) {
         flags = f;
         return ID_NO;
     });
-    EXPECT_EQ(messageBox(nullptr, "Play with all computer players?", "Are you sure?", MB_YESNO),
-              ID_NO);
+    EXPECT_EQ(
+        messageBox(nullptr, "Play with all computer players?", "Are you sure?", MsgBox::YesNo),
+        ID_NO);
     EXPECT_EQ(text, "Play with all computer players?");
     EXPECT_EQ(caption, "Are you sure?");
-    EXPECT_EQ(flags, static_cast<unsigned>(MB_YESNO));
+    EXPECT_EQ(flags, static_cast<unsigned>(MsgBox::YesNo));
     setMessageBoxHook(nullptr);
 }
 
@@ -490,7 +491,7 @@ TEST(ModalLoop, NestedModalDialogsFromTicksAndMessageBoxes) {
     setModalHook([&](WindowHandle dlg, const char* name) {
         opened.push_back(name);
         if (opened.size() == 1) return;  // the outer dialog's own tick opens the inner one
-        boxAnswer = messageBox(dlg, "Sure?", "Are you sure?", MB_YESNO);
+        boxAnswer = messageBox(dlg, "Sure?", "Are you sure?", MsgBox::YesNo);
         waitForTicksThenEnd(dlg, 3, 5, &ticksSeen);
     });
     const intptr_t outer = dialogBox(kOuter, tickWindow, QuietDlgProc);

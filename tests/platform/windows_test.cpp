@@ -74,11 +74,11 @@ TEST_F(MainWindowTest, SurfaceHasTheClientSizeAndTheBackground) {
     EXPECT_EQ(testPixel(main, 0, 0), rgb(0, 128, 0));
     EXPECT_EQ(testPixel(main, 413, 435), rgb(0, 128, 0));
     EXPECT_EQ(testPixel(main, 414, 0), 0u);  // outside
-    EXPECT_EQ(systemMetric(SM_CYCAPTION), 19);
-    EXPECT_EQ(systemMetric(SM_CYMENU), 19);
-    EXPECT_EQ(systemMetric(SM_CXDLGFRAME), 3);
+    EXPECT_EQ(systemMetric(Metric::CaptionHeight), 19);
+    EXPECT_EQ(systemMetric(Metric::MenuHeight), 19);
+    EXPECT_EQ(systemMetric(Metric::DialogFrameWidth), 3);
     const Rect desk = desktopRect();
-    EXPECT_EQ(desk.right - desk.left, systemMetric(SM_CXSCREEN));
+    EXPECT_EQ(desk.right - desk.left, systemMetric(Metric::ScreenWidth));
     EXPECT_GT(desk.bottom, 0);
 }
 
@@ -460,7 +460,8 @@ TEST(Destruction, AMessageBoxEndsWhenATickDestroysItsOwner) {
     ASSERT_TRUE(setTimer(boxOwner, 1, 20));
     boxShown = true;
     // No hook: the real box runs its own loop, in which the owner's tick destroys the owner.
-    const int answer = messageBox(boxOwner, "Quit the current game?", "Are you sure?", MB_YESNO);
+    const int answer =
+        messageBox(boxOwner, "Quit the current game?", "Are you sure?", MsgBox::YesNo);
     boxShown = false;
     EXPECT_EQ(answer, ID_NO);
     EXPECT_FALSE(isWindow(boxOwner));
@@ -482,7 +483,7 @@ TEST(Activation, AClosedMessageBoxGivesTheActivationBackToTheWindowThatHadIt) {
     ASSERT_EQ(focusWindow(), board);
     ASSERT_TRUE(setTimer(boxOwner, 1, 20));
     boxShown = true;
-    messageBox(boxOwner, "Quit the current game?", "Are you sure?", MB_YESNO);
+    messageBox(boxOwner, "Quit the current game?", "Are you sure?", MsgBox::YesNo);
     boxShown = false;
     processPendingMessages(50);
     EXPECT_EQ(focusWindow(), board);

@@ -307,7 +307,8 @@ TEST(StartupWindow, BoardIsPaintedOnceWhenShown) {
 TEST_F(CommandTest, QuestionsAndHelpTopics) {
     std::vector<std::string> boxes;
     plat::setMessageBoxHook([&boxes](const char* text, const char* caption, unsigned flags) {
-        boxes.push_back(std::string(caption) + "|" + text + (flags & plat::MB_YESNO ? "|yn" : ""));
+        boxes.push_back(std::string(caption) + "|" + text +
+                        (flags & plat::MsgBox::YesNo ? "|yn" : ""));
         return static_cast<int>(plat::ID_NO);
     });
     awards[0].value = 12345;

@@ -109,7 +109,7 @@ std::vector<std::set<int>> radioGroups(const DialogTemplate& t) {
     return groups;
 }
 
-const uint32_t MODAL = DS_POPUP | DS_CAPTION | DS_SYSMENU | DS_MODALFRAME | DS_VISIBLE;
+const uint32_t MODAL = DS_POPUP | DS_CAPTION | DS_SYSMENU | DS_MODAL_FRAME | DS_VISIBLE;
 
 // ---------------------------------------------------------------------------------------------
 
@@ -117,7 +117,7 @@ TEST(TemplatesData, DialogHeaders) {
     const Dlg dialogs[] = {
         {"NewGame", "New Game of Quorvane Dice", "System", 8, -25, 16, 275, 163, MODAL},
         {"GameSounds", "Game Sounds", "MS Sans Serif", 8, 33, 20, 127, 153,
-         DS_POPUP | DS_CAPTION | DS_MODALFRAME | DS_VISIBLE},
+         DS_POPUP | DS_CAPTION | DS_MODAL_FRAME | DS_VISIBLE},
         {"SELECTDICE", "Select your style of dice", "MS Sans Serif", 8, 0, 0, 237, 294, MODAL},
         {"GameScore", "Score Board", "Arial Black", 10, 183, -19, 96, 94, DS_POPUP | DS_CAPTION},
         {"GameChat", "Quorvane Dice Chat", "MS Sans Serif", 8, 275, 137, 143, 114,
