@@ -22,6 +22,7 @@ struct Options {
     int target = 10000;
     int twos = 1;
     uint32_t seed = 1;
+    const char* out = nullptr;  // a file for the report instead of standard output
 };
 
 // Counters fed by the few hooks the simulator needs; every other hook stays a no-op.
@@ -42,13 +43,14 @@ void onSound(int code) {
 int usage() {
     std::fprintf(stderr,
                  "usage: qd-sim [--games N] [--seats K (1..6)] [--target T] [--twos 0|1] "
-                 "[--seed S]\n");
+                 "[--seed S] [--out FILE]\n");
     return 2;
 }
 
-bool parseLong(const char* text, long low, long high, long* out) {
+// long long: a seed reaches 2^32 - 1, beyond a 32-bit long (as on Windows).
+bool parseLong(const char* text, long long low, long long high, long long* out) {
     char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
+    long long v = std::strtoll(text, &end, 10);
     if (end == text || *end != '\0' || v < low || v > high) return false;
     *out = v;
     return true;
@@ -57,19 +59,21 @@ bool parseLong(const char* text, long low, long high, long* out) {
 int parse(int argc, char** argv, Options* o) {
     for (int i = 1; i < argc; ++i) {
         if (i + 1 >= argc) return 0;
-        long v = 0;
+        long long v = 0;
         const char* a = argv[i];
         const char* value = argv[++i];
         if (std::strcmp(a, "--games") == 0 && parseLong(value, 1, 100000000, &v)) {
-            o->games = v;
+            o->games = static_cast<long>(v);
         } else if (std::strcmp(a, "--seats") == 0 && parseLong(value, 1, MAX_SEATS, &v)) {
             o->seats = static_cast<int>(v);
         } else if (std::strcmp(a, "--target") == 0 && parseLong(value, 500, 1000000, &v)) {
             o->target = static_cast<int>(v);
         } else if (std::strcmp(a, "--twos") == 0 && parseLong(value, 0, 1, &v)) {
             o->twos = static_cast<int>(v);
-        } else if (std::strcmp(a, "--seed") == 0 && parseLong(value, 0, 4294967295L, &v)) {
+        } else if (std::strcmp(a, "--seed") == 0 && parseLong(value, 0, 4294967295LL, &v)) {
             o->seed = static_cast<uint32_t>(v);
+        } else if (std::strcmp(a, "--out") == 0) {
+            o->out = value;
         } else {
             return 0;
         }
@@ -133,21 +137,29 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+    // Written in binary mode, so the report has the same bytes on every system.
+    std::FILE* out = o.out ? std::fopen(o.out, "wb") : stdout;
+    if (!out) {
+        std::fprintf(stderr, "qd-sim: cannot write %s\n", o.out);
+        return 2;
+    }
     const long played = o.games - stuck;
-    std::printf("games: %ld  seats: %d  target: %d  two's rule: %s  seed: %u\n", o.games, o.seats,
-                o.target, o.twos ? "on" : "off", o.seed);
-    std::printf("games per second: %.0f\n", seconds > 0 ? o.games / seconds : 0.0);
+    std::fprintf(out, "games: %ld  seats: %d  target: %d  two's rule: %s  seed: %u\n", o.games,
+                 o.seats, o.target, o.twos ? "on" : "off", o.seed);
+    std::fprintf(out, "games per second: %.0f\n", seconds > 0 ? o.games / seconds : 0.0);
     if (played > 0 && turnsPassed > 0) {
-        std::printf("mean turns per game: %.2f\n", static_cast<double>(turnsPassed) / played);
-        std::printf("mean points per turn: %.1f\n", static_cast<double>(points) / turnsPassed);
-        std::printf("bust rate: %.3f\n", static_cast<double>(busts) / turnsPassed);
+        std::fprintf(out, "mean turns per game: %.2f\n", static_cast<double>(turnsPassed) / played);
+        std::fprintf(out, "mean points per turn: %.1f\n",
+                     static_cast<double>(points) / turnsPassed);
+        std::fprintf(out, "bust rate: %.3f\n", static_cast<double>(busts) / turnsPassed);
     }
     for (int i = 0; i < o.seats; ++i) {
-        std::printf("wins seat %d: %ld\n", i, wins[static_cast<size_t>(i)]);
+        std::fprintf(out, "wins seat %d: %ld\n", i, wins[static_cast<size_t>(i)]);
     }
-    if (stuck > 0) {
-        std::printf("games that did not finish: %ld\n", stuck);
-        return 1;
+    if (stuck > 0) std::fprintf(out, "games that did not finish: %ld\n", stuck);
+    if (out != stdout && std::fclose(out) != 0) {
+        std::fprintf(stderr, "qd-sim: cannot write %s\n", o.out);
+        return 2;
     }
-    return 0;
+    return stuck > 0 ? 1 : 0;
 }
