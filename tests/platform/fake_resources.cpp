@@ -1,7 +1,6 @@
 // A few made-up pictures and help pages, encoded here, standing in for the program's resources
 // so the platform tests know every pixel they look at.
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
