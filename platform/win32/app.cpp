@@ -1,8 +1,6 @@
 // The Win32 application: the handle registry, the message loop with its dialog handling and
 // accelerators, timers, message boxes, text and fonts, and the test hooks of the platform layer.
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <memory>
 #include <unordered_map>

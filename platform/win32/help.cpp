@@ -2,8 +2,6 @@
 // simple formatted text (headings, paragraphs, lists, table rows, bold, italic and links), by a
 // small reader and layout of our own, and the look-up of embedded resources by type and name.
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>

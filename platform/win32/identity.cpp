@@ -1,9 +1,5 @@
 // The machine's name and its first usable IPv4 address, from Windows: the computer's DNS host
 // name and the first address of an adapter that is up.
-// Winsock before windows.h, which would otherwise bring the old winsock.h.
-#include <iphlpapi.h>
-#include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include <vector>
 

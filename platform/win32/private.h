@@ -2,7 +2,17 @@
 // the one procedure thunk and the helpers the backend's files share.
 #pragma once
 
+// The Windows headers, in the order they need: Winsock before windows.h (which would bring the
+// old winsock.h), the rest after it.
+// clang-format off
+#include <winsock2.h>
+#include <ws2tcpip.h>
 #include <windows.h>
+#include <windowsx.h>
+#include <commctrl.h>
+#include <mmsystem.h>
+#include <iphlpapi.h>
+// clang-format on
 
 #include <map>
 #include <string>

@@ -1,7 +1,5 @@
 // Sound of the Win32 backend: the program's RIFF WAVE images played from memory, synchronously.
 
-#include <mmsystem.h>
-
 #include <vector>
 
 #include "platform/wave.h"

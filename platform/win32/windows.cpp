@@ -1,6 +1,5 @@
 // Windows of the Win32 backend: the one thunk from the Windows procedures to ours, the main
 // window with its menu and buttons, and the calls that show, move, enable and name windows.
-#include <windowsx.h>
 
 #include <algorithm>
 
