@@ -5,6 +5,7 @@
 #include "core/awards.h"
 #include "core/text.h"
 #include "net/netsocket.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "setup/awardstore.h"
 #include "setup/dialogs.h"
@@ -66,7 +67,8 @@ static int WinMain() {
         plat::messageBox(plat::focusWindow(), text, "NewGame Dialog", plat::MsgBox::Ok);
     }
 
-    if (mainWindow && !plat::installAccelerators(mainWindow, findAccelerators(108))) plat::beep();
+    if (mainWindow && !plat::installAccelerators(mainWindow, findAccelerators(GAME_ACCELERATORS)))
+        plat::beep();
     if (mainWindow) plat::setFocus(mainWindow);
     const int code = plat::runMessageLoop();
     deleteSocket();

@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "core/layout.h"
 #include "net/mail.h"
+#include "resources/ids.h"
 #include "setup/dialogs.h"
 #include "shell/app.h"
 #include "shell/banner/banner.h"
@@ -20,28 +21,6 @@ int (*pollMailFn)() = PollMail;
 void (*computerTickFn)() = computerTick;
 
 namespace {
-
-enum Command : int {
-    CMD_DICE = 8,
-    CMD_NEW = 11,
-    CMD_SOUNDS = 12,
-    CMD_SCORE = 13,
-    CMD_EXIT = 14,
-    CMD_AWARDS = 17,
-    CMD_RESET_AWARDS = 19,
-    CMD_HELP_CONTENTS = 21,
-    CMD_HELP_HOW_TO_PLAY = 22,
-    CMD_ABOUT = 23,
-    CMD_HELP_THANKS = 26,
-    CMD_HELP_SCORING = 28,
-    CMD_HELP_NEW_PLAYER = 31,
-    CMD_ROLL = 300,
-    CMD_STAY = 301,
-    CMD_SLOT_FIRST = 302,
-    CMD_SLOT_LAST = 307,
-    CMD_HOLD_ALL_BACK = 308,  // "N": every held die back to the roll area
-    CMD_HOLD_ALL = 309,       // "A": every rolled die into the hold area
-};
 
 template <typename R>
 int clickSlot(const R& slot) {
@@ -188,7 +167,7 @@ intptr_t MainWndProc(plat::WindowHandle window, unsigned msg, intptr_t wParam, i
             if (mainWindow && window != mainWindow) return 0;  // a child going, not the board
             FreeBoardBitmaps();
             FreeGameSounds();
-            plat::killTimer(window, 1);
+            plat::killTimer(window, GAME_TIMER);
             plat::postQuit(0);
             if (window == mainWindow) {
                 mainWindow = nullptr;

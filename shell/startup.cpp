@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "net/identity.h"
 #include "net/netsocket.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "setup/settings.h"
 #include "shell/app.h"
@@ -50,10 +51,10 @@ int CreateMainWindow() {
     spec.proc = MainWndProc;
     mainWindow = plat::createMainWindow(spec);
     if (!mainWindow) return 0;
-    rollButton = plat::createButton(mainWindow, "Roll", 300, 20, 156, 100, 25, false);
-    stayButton = plat::createButton(mainWindow, "Stay", 301, 292, 156, 100, 25, false);
+    rollButton = plat::createButton(mainWindow, "Roll", CMD_ROLL, 20, 156, 100, 25, false);
+    stayButton = plat::createButton(mainWindow, "Stay", CMD_STAY, 292, 156, 100, 25, false);
     if (!rollButton || !stayButton) return 0;
-    if (!plat::setTimer(mainWindow, 1, 125)) {
+    if (!plat::setTimer(mainWindow, GAME_TIMER, 125)) {
         plat::messageBox(plat::focusWindow(), "SetTimer for computer players failed", "ERROR!",
                          plat::MsgBox::Ok);
         return 0;
