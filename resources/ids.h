@@ -31,8 +31,14 @@ enum Command : int {
     CMD_HOLD_ALL = 309,       // "A": every rolled die into the hold area
 };
 
+// The help window's own contents page; the topics' contexts are their commands above.
+constexpr int HELP_CONTENTS = 0;
+
 // The main window's accelerator table.
 constexpr int GAME_ACCELERATORS = 108;
+
+// The About box's Continue button, built by the banner itself; as the OK id, Enter presses it.
+constexpr int ABOUT_CONTINUE = plat::ID_OK;
 
 // Window timers: the main window's game tick and the Awards window's flash.
 enum : int { GAME_TIMER = 1, AWARDS_FLASH_TIMER = 12123 };

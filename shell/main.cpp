@@ -56,7 +56,7 @@ static int WinMain() {
 
     if (firstTime == 1) {
         WriteSetting(MainKey, FirstTime, "0");
-        plat::showHelp(mainWindow, 31);
+        plat::showHelp(mainWindow, CMD_HELP_NEW_PLAYER);
     }
 
     const intptr_t result = RunNewGameDialog();

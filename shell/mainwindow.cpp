@@ -94,7 +94,7 @@ int handleCommand(plat::WindowHandle window, int id) {
                 resetAwards();
             return 1;
         case CMD_HELP_CONTENTS:
-            plat::showHelp(mainWindow, 0);
+            plat::showHelp(mainWindow, HELP_CONTENTS);
             return 1;
         case CMD_HELP_NEW_PLAYER:
         case CMD_HELP_HOW_TO_PLAY:
