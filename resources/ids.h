@@ -3,8 +3,6 @@
 // The templates, the menu, the dialog procedures and the tests all take them from here.
 #pragma once
 
-#include "core/awards.h"
-#include "core/game.h"
 #include "platform/platform.h"
 
 // Commands of the main window: the menu's items, the keys of the accelerator table and the Roll
@@ -44,6 +42,12 @@ constexpr int ABOUT_CONTINUE = plat::ID_OK;
 enum : int { GAME_TIMER = 1, AWARDS_FLASH_TIMER = 12123 };
 
 // ---------------------------------------------------------------------------------------------
+// The rows the dialogs give the seats, the award records and the dice styles; the code that
+// fills them checks these against the game's own counts.
+constexpr int SEAT_ROWS = 6;
+constexpr int AWARD_ROWS = 7;
+constexpr int DICE_STYLE_CHOICES = 9;
+
 // Dialog controls. Each dialog's controls are listed once, as X(name, id, kind, count): the list
 // makes the names the code uses and the table the tests check the template against, so a name
 // cannot go unchecked. count > 1 is a family of consecutive ids, one per seat, style or award.
@@ -76,12 +80,12 @@ struct DialogControls {
 // New Game: a row per seat (label, name, the four kind radios, the die picture), the two modes
 // with the host name, the Two's Rule, the target scores and this machine's address.
 #define QD_NEW_GAME_CONTROLS(X)                     \
-    X(ID_LABEL0, 100, Static, MAX_SEATS)            \
-    X(ID_NAME0, 110, Edit, MAX_SEATS)               \
-    X(ID_NONE0, 120, RadioButton, MAX_SEATS)        \
-    X(ID_COMPUTER0, 130, RadioButton, MAX_SEATS)    \
-    X(ID_LOCAL0, 140, RadioButton, MAX_SEATS)       \
-    X(ID_REMOTE0, 150, RadioButton, MAX_SEATS)      \
+    X(ID_LABEL0, 100, Static, SEAT_ROWS)            \
+    X(ID_NAME0, 110, Edit, SEAT_ROWS)               \
+    X(ID_NONE0, 120, RadioButton, SEAT_ROWS)        \
+    X(ID_COMPUTER0, 130, RadioButton, SEAT_ROWS)    \
+    X(ID_LOCAL0, 140, RadioButton, SEAT_ROWS)       \
+    X(ID_REMOTE0, 150, RadioButton, SEAT_ROWS)      \
     X(ID_START, plat::ID_OK, Button, 1)             \
     X(ID_CANCEL_BUTTON, plat::ID_CANCEL, Button, 1) \
     X(ID_PLAY_HERE, 160, RadioButton, 1)            \
@@ -92,7 +96,7 @@ struct DialogControls {
     X(ID_10000, 1010, RadioButton, 1)               \
     X(ID_5000, 1011, RadioButton, 1)                \
     X(ID_ADDRESS, 1015, Static, 1)                  \
-    X(ID_DIE0, 1152, BitmapStatic, MAX_SEATS)
+    X(ID_DIE0, 1152, BitmapStatic, SEAT_ROWS)
 QD_DIALOG_IDS(NewGameIds, "NewGame", QD_NEW_GAME_CONTROLS)
 
 // Sounds: a level list per kind of player and the master switch.
@@ -105,7 +109,6 @@ QD_DIALOG_IDS(NewGameIds, "NewGame", QD_NEW_GAME_CONTROLS)
 QD_DIALOG_IDS(GameSoundsIds, "GameSounds", QD_GAME_SOUNDS_CONTROLS)
 
 // Dice style: face 6 of each style and its radio, both numbered in the order of the styles.
-constexpr int DICE_STYLE_CHOICES = 9;
 #define QD_SELECT_DICE_CONTROLS(X)                         \
     X(ID_OK_BUTTON, plat::ID_OK, Button, 1)                \
     X(ID_PICTURE0, 1070, BitmapStatic, DICE_STYLE_CHOICES) \
@@ -116,8 +119,8 @@ QD_DIALOG_IDS(SelectDiceIds, "SELECTDICE", QD_SELECT_DICE_CONTROLS)
 #define QD_GAME_SCORE_CONTROLS(X)       \
     X(ID_TARGET, 1012, Static, 1)       \
     X(ID_TWOS, 1013, Static, 1)         \
-    X(ID_NAME0, 170, Static, MAX_SEATS) \
-    X(ID_SCORE0, 180, Static, MAX_SEATS)
+    X(ID_NAME0, 170, Static, SEAT_ROWS) \
+    X(ID_SCORE0, 180, Static, SEAT_ROWS)
 QD_DIALOG_IDS(GameScoreIds, "GameScore", QD_GAME_SCORE_CONTROLS)
 
 // Chat: Send is the dialog's OK button, so Enter sends.
@@ -137,18 +140,18 @@ QD_DIALOG_IDS(NextPlayerIds, "NextPlayer", QD_NEXT_PLAYER_CONTROLS)
 // Results: per seat its name, its score and the winner mark or busted-at column; the buttons.
 // Done and Play Again also end the dialog with their own ids.
 #define QD_GAME_RESULTS_CONTROLS(X)       \
-    X(ID_NAME0, 170, Static, MAX_SEATS)   \
-    X(ID_SCORE0, 180, Static, MAX_SEATS)  \
-    X(ID_COLUMN0, 190, Static, MAX_SEATS) \
+    X(ID_NAME0, 170, Static, SEAT_ROWS)   \
+    X(ID_SCORE0, 180, Static, SEAT_ROWS)  \
+    X(ID_COLUMN0, 190, Static, SEAT_ROWS) \
     X(ID_AWARDS_BUTTON, 1040, Button, 1)  \
     X(ID_DONE, 2025, Button, 1)           \
     X(ID_PLAY_AGAIN, 2026, Button, 1)
 QD_DIALOG_IDS(GameResultsIds, "GameResults", QD_GAME_RESULTS_CONTROLS)
 
 // Awards: per award (in the order of its index) the holder's box and the value's box.
-#define QD_AWARDS_CONTROLS(X)              \
-    X(ID_HOLDER0, 1021, Edit, AWARD_COUNT) \
-    X(ID_VALUE0, 1030, Edit, AWARD_COUNT)
+#define QD_AWARDS_CONTROLS(X)             \
+    X(ID_HOLDER0, 1021, Edit, AWARD_ROWS) \
+    X(ID_VALUE0, 1030, Edit, AWARD_ROWS)
 QD_DIALOG_IDS(AwardsIds, "Awards", QD_AWARDS_CONTROLS)
 
 #undef QD_NEW_GAME_CONTROLS

@@ -1,7 +1,7 @@
 // The main window's menu bar and its keyboard accelerators, as data shared by every backend.
 
+#include "platform/names.h"
 #include "resources/ids.h"
-#include "resources/names.h"
 #include "resources/resources.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The program's dialog templates as data: controls in tab order, geometry in dialog units.
 // Every backend builds its dialogs from these tables; findDialogTemplate looks them up by name.
 
+#include "platform/names.h"
 #include "resources/ids.h"
-#include "resources/names.h"
 #include "resources/resources.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "net/netsocket.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
+#include "settings/settings.h"
 #include "setup/dialogs.h"
-#include "setup/settings.h"
 #include "shell/app.h"
 #include "shell/board.h"
 #include "shell/dialogs.h"
@@ -26,6 +26,7 @@ plat::WindowHandle newGameDialog = nullptr;
 namespace {
 
 using namespace NewGameIds;
+static_assert(SEAT_ROWS == MAX_SEATS, "a row of the dialog for every seat");
 
 const SettingValue dieColorValues[MAX_SEATS] = {DieColor1, DieColor2, DieColor3,
                                                 DieColor4, DieColor5, DieColor6};

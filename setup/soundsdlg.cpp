@@ -4,8 +4,8 @@
 
 #include "resources/ids.h"
 #include "resources/resources.h"
+#include "settings/settings.h"
 #include "setup/dialogs.h"
-#include "setup/settings.h"
 #include "shell/app.h"
 #include "shell/sound.h"
 

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace AwardsIds;
+static_assert(AWARD_ROWS == AWARD_COUNT, "a row of the window for every record");
 
 constexpr int FLASH_PERIOD_MS = 1000;
 

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace GameScoreIds;
+static_assert(SEAT_ROWS == MAX_SEATS, "a line of the board for every seat");
 
 constexpr plat::Color leaderText = plat::rgb(0, 0, 191);
 // The highlight sits on the colour of an active window border; a fixed light grey stands in for

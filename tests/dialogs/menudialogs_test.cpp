@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 #include "resources/ids.h"
+#include "settings/settings.h"
 #include "shell/sound.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "fixture.h"
+#include "program/shell.h"
 #include "resources/ids.h"
 #include "setup/dialogs.h"
 #include "shell/board.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "program/shell.h"
 #include "resources/ids.h"
 #include "shell/app.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -208,7 +208,7 @@ const ControlTemplate* controlById(const DialogTemplate& t, int id) {
 }
 
 TEST(TemplatesData, FixedTextsAndBehaviourStyles) {
-    const char* seatLabels[MAX_SEATS] = {"Player One:",  "Player Two:",  "Player Three:",
+    const char* seatLabels[SEAT_ROWS] = {"Player One:",  "Player Two:",  "Player Three:",
                                          "Player Four:", "Player Five:", "Player Six:"};
     const char* styleNames[DICE_STYLE_CHOICES] = {"White", "Red",  "Blue",    "Green",    "Purple",
                                                   "Black", "Grey", "Red LED", "Green LED"};
@@ -217,7 +217,7 @@ TEST(TemplatesData, FixedTextsAndBehaviourStyles) {
         "BLACK_DIE_6", "GREY_DIE_6", "REDLED_DIE_6", "GREENLED_DIE_6"};
     const uint32_t die = BORDER | SUNKEN | NOTIFY;
     std::vector<Fixed> want;
-    for (int r = 0; r < MAX_SEATS; ++r) {
+    for (int r = 0; r < SEAT_ROWS; ++r) {
         want.push_back({"NewGame", NG::ID_LABEL0 + r, seatLabels[r], ALIGN_RIGHT, 0});
         want.push_back({"NewGame", NG::ID_NAME0 + r, "", BORDER | TABSTOP, AUTO_HSCROLL});
         want.push_back({"NewGame", NG::ID_NONE0 + r, "None", GROUP, TABSTOP});
@@ -231,11 +231,11 @@ TEST(TemplatesData, FixedTextsAndBehaviourStyles) {
                         i == 0 ? 0u : GROUP});
         want.push_back({"SELECTDICE", SD::ID_PICTURE0 + i, stylePictures[i], 0, GROUP});
     }
-    for (int i = 0; i < MAX_SEATS; ++i) {
+    for (int i = 0; i < SEAT_ROWS; ++i) {
         want.push_back({"GameScore", SC::ID_NAME0 + i, "", ALIGN_RIGHT, 0});
         want.push_back({"GameScore", SC::ID_SCORE0 + i, "", ALIGN_LEFT, 0});
     }
-    for (int i = 0; i < AWARD_COUNT; ++i) {
+    for (int i = 0; i < AWARD_ROWS; ++i) {
         want.push_back({"Awards", AW::ID_HOLDER0 + i, "", BORDER | READONLY | ALIGN_CENTER, 0});
         want.push_back({"Awards", AW::ID_VALUE0 + i, "", BORDER | READONLY | ALIGN_CENTER, 0});
     }
@@ -273,7 +273,7 @@ TEST(TemplatesData, FixedTextsAndBehaviourStyles) {
         {"GameResults", GR::ID_DONE, "&Done For Now", DEFAULT_BUTTON | TABSTOP, 0},
     };
     want.insert(want.end(), std::begin(single), std::end(single));
-    for (int i = 0; i < MAX_SEATS; ++i) {
+    for (int i = 0; i < SEAT_ROWS; ++i) {
         want.push_back({"GameResults", GR::ID_NAME0 + i, "", ALIGN_LEFT, 0});
         want.push_back({"GameResults", GR::ID_SCORE0 + i, "", ALIGN_RIGHT, 0});
         want.push_back({"GameResults", GR::ID_COLUMN0 + i, "", ALIGN_RIGHT, 0});
@@ -323,11 +323,11 @@ TEST(TemplatesData, UnnamedLabels) {
 TEST(TemplatesData, NewGameSeatRows) {
     const DialogTemplate* t = findDialogTemplate(NG::TEMPLATE);
     ASSERT_NE(t, nullptr);
-    ASSERT_GE(t->controlCount, 6 * MAX_SEATS + 2);
+    ASSERT_GE(t->controlCount, 6 * SEAT_ROWS + 2);
     const int rowIds[6] = {NG::ID_LABEL0,    NG::ID_NAME0,  NG::ID_NONE0,
                            NG::ID_COMPUTER0, NG::ID_LOCAL0, NG::ID_REMOTE0};
     const int rowX[6] = {1, 47, 125, 158, 205, 238};
-    for (int r = 0; r < MAX_SEATS; ++r) {
+    for (int r = 0; r < SEAT_ROWS; ++r) {
         const int y = 41 + 16 * r;
         for (int k = 0; k < 6; ++k) {
             const ControlTemplate& c = t->controls[6 * r + k];
@@ -339,10 +339,10 @@ TEST(TemplatesData, NewGameSeatRows) {
         const ControlTemplate* picture = controlById(*t, NG::ID_DIE0 + r);
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->x, 106);
-        EXPECT_EQ(picture->y, r == MAX_SEATS - 1 ? y - 1 : y);
+        EXPECT_EQ(picture->y, r == SEAT_ROWS - 1 ? y - 1 : y);
     }
-    EXPECT_EQ(t->controls[6 * MAX_SEATS].id, NG::ID_START);
-    EXPECT_EQ(t->controls[6 * MAX_SEATS + 1].id, NG::ID_CANCEL_BUTTON);
+    EXPECT_EQ(t->controls[6 * SEAT_ROWS].id, NG::ID_START);
+    EXPECT_EQ(t->controls[6 * SEAT_ROWS + 1].id, NG::ID_CANCEL_BUTTON);
 }
 
 TEST(TemplatesData, GameResultsLayout) {
@@ -373,7 +373,7 @@ TEST(TemplatesData, GameResultsLayout) {
     }
     const ControlTemplate* awards = byId[GR::ID_AWARDS_BUTTON];
     const ControlTemplate* first = byId[GR::ID_NAME0];
-    const ControlTemplate* last = byId[GR::ID_NAME0 + MAX_SEATS - 1];
+    const ControlTemplate* last = byId[GR::ID_NAME0 + SEAT_ROWS - 1];
     EXPECT_LT(awards->cx, 20);
     EXPECT_LE(awards->y, first->y);
     EXPECT_GE(awards->y + awards->cy, last->y + last->cy);
@@ -469,7 +469,7 @@ TEST(TemplatesData, RadioGroups) {
         std::vector<std::set<int>> groups;
     };
     std::vector<std::set<int>> newGame;
-    for (int r = 0; r < MAX_SEATS; ++r)
+    for (int r = 0; r < SEAT_ROWS; ++r)
         newGame.push_back(
             {NG::ID_NONE0 + r, NG::ID_COMPUTER0 + r, NG::ID_LOCAL0 + r, NG::ID_REMOTE0 + r});
     newGame.push_back({NG::ID_PLAY_HERE, NG::ID_CONNECT});

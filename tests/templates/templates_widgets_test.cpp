@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(AllTemplates, TemplatesWidgets, ::testing::ValuesIn(all
 TEST(TemplatesWidgetsGroups, NewGameRowsAreSeparateGroups) {
     Built b("NewGame");
     ASSERT_NE(b.dlg(), nullptr);
-    for (int r = 0; r < MAX_SEATS; ++r) clickItem(b.dlg(), NG::ID_NONE0 + r);
+    for (int r = 0; r < SEAT_ROWS; ++r) clickItem(b.dlg(), NG::ID_NONE0 + r);
     clickItem(b.dlg(), NG::ID_PLAY_HERE);
     clickItem(b.dlg(), NG::ID_10000);
 
@@ -180,6 +180,7 @@ TEST(TemplatesWidgetsState, SoundListsTakeTheirEntries) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    installProgramResources();
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests needs no widgets, and may run where no display can be opened.
     if (!GTEST_FLAG_GET(list_tests) && !plat::init(argc, argv)) {

@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "core/soundevents.h"
 #include "core/text.h"
+#include "program/shell.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
 #include "setup/dialogs.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using namespace GameResultsIds;
+static_assert(SEAT_ROWS == MAX_SEATS, "a row of the results for every seat");
 
 int seatsInPlay() {
     return seatCount < 0 ? 0 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount);
