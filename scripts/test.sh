@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a normal build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the 32-bit Windows program cross-built
+# with mingw-w64 and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests
@@ -17,6 +18,12 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_WERROR=O
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$jobs" -LE e2e) || status=1
+
+echo "== Windows build (mingw-w64 i686; its tests under Wine, its windows on a private Xvfb)"
+# The native build above supplies the build machine's resource generator and simulator.
+cmake -S . -B build-win -DQD_WINDOWS=ON -DQD_HOST_TOOLS="$PWD/build" -DQD_WERROR=ON >/dev/null
+cmake --build build-win -j"$jobs" --target all quorvane_zip
+(cd build-win && ctest --output-on-failure -j"$jobs") || status=1
 
 echo "== layering check"
 bash scripts/check-layering.sh || status=1

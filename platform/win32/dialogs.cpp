@@ -234,28 +234,27 @@ INT_PTR CALLBACK dialogThunk(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 // ---------------------------------------------------------------------------------------------
 // Dialog units
 
+// Asked of the dialog manager itself: a hidden dialog in the font maps 4 x 8 dialog units, so
+// the figures are the ones every dialog of the program is laid out with.
+static INT_PTR CALLBACK measuringProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
 DialogBaseUnits dialogBaseUnits(const char* fontName, int points) {
     DialogBaseUnits u;
     if (points <= 0) points = 8;
     points = std::min(points, 72);
-    HFONT f = makeFont(fontName, pointsToPixels(points), false, false);
-    HDC dc = GetDC(nullptr);
-    if (!dc || !f) {
-        if (dc) ReleaseDC(nullptr, dc);
-        if (f) DeleteObject(f);
-        return u;
-    }
-    HGDIOBJ old = SelectObject(dc, f);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SIZE size{};
-    const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    GetTextExtentPoint32W(dc, letters, 52, &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(f);
-    u.cx = (size.cx / 26 + 1) / 2;
-    u.cy = tm.tmHeight;
+    DialogTemplate t{
+        "", "", fontName ? fontName : "MS Sans Serif", points, 0, 0, 4, 8, DS_POPUP, nullptr, 0};
+    TemplateWriter out;
+    writeTemplate(out, t);
+    HWND h = CreateDialogIndirectParamW(instance(), out.data(), nullptr, measuringProc, 0);
+    if (!h) return u;
+    RECT r{0, 0, 4, 8};
+    MapDialogRect(h, &r);
+    DestroyWindow(h);
+    u.cx = r.right;
+    u.cy = r.bottom;
     return u;
 }
 
