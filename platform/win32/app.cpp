@@ -226,8 +226,9 @@ void routeMessage(MSG& m, bool translate) {
     if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
         HWND top = m.hwnd ? GetAncestor(m.hwnd, GA_ROOT) : nullptr;
         Window* t = top ? fromHwnd(top) : nullptr;
-        if (t && t->kind == WindowKind::Dialog && !t->modal) {
-            if (t->dialogKeys) {
+        if (t && t->kind == WindowKind::Dialog) {
+            // (A modal dialog's own loop does this for real keys; test keys come here.)
+            if (t->modal || t->dialogKeys) {
                 if (IsDialogMessageW(top, &m)) return;
             } else if (m.message == WM_KEYDOWN || m.message == WM_CHAR) {
                 // Outside the dialog handling: Enter, Esc and Tab do nothing here, and the
@@ -391,8 +392,14 @@ void testSendKey(WindowHandle w, char key, uint32_t modifiers) {
     Window* rec = live(w);
     if (!rec || !rec->hwnd) return;
     HWND top = topOf(rec)->hwnd;
-    HWND target = GetFocus();
-    if (!target || GetAncestor(target, GA_ROOT) != top) target = rec->hwnd;
+    HWND target = nullptr;
+    if (rec->kind == WindowKind::Control || rec->kind == WindowKind::Button) {
+        target = rec->hwnd;
+        SetFocus(target);
+    } else {
+        target = GetFocus();
+        if (!target || GetAncestor(target, GA_ROOT) != top) target = rec->hwnd;
+    }
     const unsigned char k = static_cast<unsigned char>(key);
     WPARAM vk = 0;
     switch (k) {
@@ -408,30 +415,40 @@ void testSendKey(WindowHandle w, char key, uint32_t modifiers) {
         case ' ':
             vk = VK_SPACE;
             break;
-        default: {
-            const SHORT scan = VkKeyScanW(static_cast<wchar_t>(k));
-            vk = scan == -1 ? 0 : static_cast<WPARAM>(scan & 0xFF);
-        }
+        default:
+            break;
     }
     const bool alt = (modifiers & ACCEL_ALT) != 0;
-    const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN, up = alt ? WM_SYSKEYUP : WM_KEYUP;
-    const LPARAM altBit = alt ? (1L << 29) : 0;
-    // The key and the character it types, as the keyboard would give them, without the
-    // keyboard state of this machine deciding the case.
-    MSG m{target, down, vk, 1 | altBit, 0, {}};
-    routeMessage(m, false);
-    if (IsWindow(target)) {
-        MSG c{target,
-              alt ? static_cast<UINT>(WM_SYSCHAR) : static_cast<UINT>(WM_CHAR),
-              static_cast<WPARAM>(k),
-              1 | altBit,
-              0,
-              {}};
-        if (!alt) routeMessage(c, false);
-    }
-    if (IsWindow(target)) {
-        MSG u{target, up, vk, static_cast<LPARAM>(0xC0000001u) | altBit, 0, {}};
-        routeMessage(u, false);
+    if (alt) {
+        // Alt with a letter: the key itself, as accelerators with Alt and mnemonics take it.
+        const unsigned char upper =
+            (k >= 'a' && k <= 'z') ? static_cast<unsigned char>(k - 'a' + 'A') : k;
+        // Accelerators read Alt from the keyboard state, so it is held there meanwhile.
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        const BYTE menu = keys[VK_MENU];
+        keys[VK_MENU] = 0x80;
+        SetKeyboardState(keys);
+        MSG m{target, WM_SYSKEYDOWN, upper, 1 | (1L << 29), 0, {}};
+        routeMessage(m, false);
+        if (IsWindow(target)) {
+            MSG u{target, WM_SYSKEYUP, upper, static_cast<LPARAM>(0xE0000001u), 0, {}};
+            routeMessage(u, false);
+        }
+        keys[VK_MENU] = menu;
+        SetKeyboardState(keys);
+    } else if (vk) {
+        // Enter, Esc, Tab and Space are keys the dialog manager and buttons act on.
+        MSG m{target, WM_KEYDOWN, vk, 1, 0, {}};
+        routeMessage(m, true);
+        if (IsWindow(target)) {
+            MSG u{target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u), 0, {}};
+            routeMessage(u, false);
+        }
+    } else {
+        // Any other key arrives as the character it types, case as given.
+        MSG c{target, WM_CHAR, static_cast<WPARAM>(k), 1, 0, {}};
+        routeMessage(c, false);
     }
     processPendingMessages(0);
 }

@@ -94,7 +94,7 @@ std::wstring verticalText(const char* text) {
 }
 
 DWORD dialogStyle(uint32_t s) {
-    DWORD st = DS_SETFONT | WS_POPUP | DS_3DLOOK;
+    DWORD st = DS_SETFONT | WS_POPUP;
     if (s & DS_CAPTION) st |= WS_CAPTION;
     if (s & DS_SYSMENU) st |= WS_SYSMENU;
     if (s & DS_MODAL_FRAME) st |= DS_MODALFRAME;
@@ -124,8 +124,7 @@ void writeTemplate(TemplateWriter& out, const DialogTemplate& t) {
         if (c.style & TABSTOP) style |= WS_TABSTOP;
         if (c.style & GROUP) style |= WS_GROUP;
         if (c.style & VSCROLL) style |= WS_VSCROLL;
-        if ((c.style & BORDER) || c.kind == ControlKind::Edit || c.kind == ControlKind::ListBox)
-            style |= WS_BORDER;
+        if (c.style & BORDER) style |= WS_BORDER;
         out.alignDword();
         out.dword(style);
         out.dword(0);
@@ -136,8 +135,7 @@ void writeTemplate(TemplateWriter& out, const DialogTemplate& t) {
         out.word(static_cast<WORD>(c.id));
         out.word(0xFFFF);
         out.word(cls.atom);
-        if (c.kind == ControlKind::BitmapStatic || c.kind == ControlKind::ComboList ||
-            c.kind == ControlKind::ListBox)
+        if (c.kind == ControlKind::ComboList || c.kind == ControlKind::ListBox)
             out.text(L"");
         else if (c.style & VERTICAL_TEXT)
             out.text(verticalText(c.text));
@@ -160,17 +158,37 @@ struct Pending {
 
 // Gives the controls the dialog manager made their records, in template order.
 void bindControls(Window* d, const DialogTemplate* t) {
-    if (!t) return;
+    if (!t || t->controlCount == 0) return;
+    // The dialog manager keeps the controls in template order; which end of the sibling list
+    // holds the first one is its own affair, so the first control's id tells.
     HWND child = GetWindow(d->hwnd, GW_CHILD);
-    for (int i = 0; i < t->controlCount && child; ++i, child = GetWindow(child, GW_HWNDNEXT)) {
+    UINT step = GW_HWNDNEXT;
+    const WORD firstId = static_cast<WORD>(t->controls[0].id);
+    if (child && static_cast<WORD>(GetDlgCtrlID(child)) != firstId) {
+        HWND last = GetWindow(child, GW_HWNDLAST);
+        if (last && static_cast<WORD>(GetDlgCtrlID(last)) == firstId) {
+            child = last;
+            step = GW_HWNDPREV;
+        }
+    }
+    for (int i = 0; i < t->controlCount && child; ++i, child = GetWindow(child, step)) {
         const ControlTemplate& ct = t->controls[i];
         Window* c = newWindow(WindowKind::Control);
         c->parent = d;
         c->id = ct.id;
         c->controlKind = ct.kind;
         c->style = ct.style;
+        c->text = ct.text ? ct.text : "";
         bindHwnd(c, child);
-        if (ct.kind == ControlKind::BitmapStatic) c->bitmap = loadBitmap(ct.text);
+        if (ct.kind == ControlKind::BitmapStatic) {
+            // A picture takes its own size, as a bitmap static does.
+            c->bitmap = loadBitmap(ct.text);
+            if (c->bitmap)
+                SetWindowPos(child, nullptr, 0, 0, bitmapWidth(c->bitmap), bitmapHeight(c->bitmap),
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        if (ct.kind == ControlKind::Button && (ct.style & DEFAULT_BUTTON))
+            SendMessageW(d->hwnd, DM_SETDEFID, static_cast<WPARAM>(ct.id), 0);
     }
 }
 
@@ -188,7 +206,8 @@ Window* newDialogRecord(const DialogTemplate* t, Window* owner, WindowProc proc,
 }
 
 const DialogTemplate& emptyTemplate() {
-    static const DialogTemplate t{"", "", "MS Sans Serif", 8, 0, 0, 0, 0, DS_POPUP, nullptr, 0};
+    static const DialogTemplate t{"", "", "MS Sans Serif",       8,       0, 0,
+                                  0,  0,  DS_POPUP | DS_VISIBLE, nullptr, 0};
     return t;
 }
 
@@ -208,7 +227,11 @@ INT_PTR CALLBACK dialogThunk(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         bindControls(d, d->empty ? nullptr : p->tmpl);
         syncCanvas(d);
         const intptr_t r = callProc(d, MSG_INITDIALOG, 0, d->initParam);
-        if (live(d) && d->modal) PostMessageW(h, kRunModalHook, 0, 0);
+        if (live(d) && d->modal) {
+            // Up before the hook runs, as the user would see it.
+            ShowWindow(h, SW_SHOWNORMAL);
+            PostMessageW(h, kRunModalHook, 0, 0);
+        }
         return r ? TRUE : FALSE;
     }
     Window* d = fromHwnd(h);
@@ -364,6 +387,7 @@ int controlId(WindowHandle control) {
 
 void setItemText(WindowHandle dlg, int id, const char* text) {
     if (Window* c = controlOf(dlg, id)) {
+        c->text = text ? text : "";
         if (c->style & VERTICAL_TEXT)
             SetWindowTextW(c->hwnd, verticalText(text).c_str());
         else
@@ -467,9 +491,14 @@ int listResult(LRESULT r, bool combo) {
 }
 }  // namespace
 
+bool isList(Window* c) {
+    return c &&
+           (c->controlKind == ControlKind::ListBox || c->controlKind == ControlKind::ComboList);
+}
+
 int listAdd(WindowHandle dlg, int id, const char* text) {
     Window* c = controlOf(dlg, id);
-    if (!c) return LIST_ERR;
+    if (!isList(c)) return LIST_ERR;
     const bool combo = isCombo(c);
     const std::wstring w = wide(text);
     return listResult(SendMessageW(c->hwnd, combo ? CB_ADDSTRING : LB_ADDSTRING, 0,
@@ -479,7 +508,7 @@ int listAdd(WindowHandle dlg, int id, const char* text) {
 
 int listDelete(WindowHandle dlg, int id, int index) {
     Window* c = controlOf(dlg, id);
-    if (!c) return LIST_ERR;
+    if (!isList(c)) return LIST_ERR;
     const bool combo = isCombo(c);
     return listResult(SendMessageW(c->hwnd, combo ? CB_DELETESTRING : LB_DELETESTRING,
                                    static_cast<WPARAM>(index), 0),
@@ -487,20 +516,20 @@ int listDelete(WindowHandle dlg, int id, int index) {
 }
 
 void listReset(WindowHandle dlg, int id) {
-    if (Window* c = controlOf(dlg, id))
+    if (Window* c = controlOf(dlg, id); isList(c))
         SendMessageW(c->hwnd, isCombo(c) ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
 }
 
 int listCount(WindowHandle dlg, int id) {
     Window* c = controlOf(dlg, id);
-    if (!c) return 0;
+    if (!isList(c)) return 0;
     const LRESULT r = SendMessageW(c->hwnd, isCombo(c) ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
     return r < 0 ? 0 : static_cast<int>(r);
 }
 
 std::string listText(WindowHandle dlg, int id, int index) {
     Window* c = controlOf(dlg, id);
-    if (!c || index < 0) return {};
+    if (!isList(c) || index < 0) return {};
     const bool combo = isCombo(c);
     const LRESULT n = SendMessageW(c->hwnd, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN,
                                    static_cast<WPARAM>(index), 0);
@@ -515,7 +544,7 @@ std::string listText(WindowHandle dlg, int id, int index) {
 
 void listSetCaret(WindowHandle dlg, int id, int index) {
     Window* c = controlOf(dlg, id);
-    if (!c) return;
+    if (!isList(c)) return;
     if (isCombo(c))
         SendMessageW(c->hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     else
@@ -524,13 +553,13 @@ void listSetCaret(WindowHandle dlg, int id, int index) {
 
 void listSetSelection(WindowHandle dlg, int id, int index) {
     Window* c = controlOf(dlg, id);
-    if (!c) return;
+    if (!isList(c)) return;
     SendMessageW(c->hwnd, isCombo(c) ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 int listSelection(WindowHandle dlg, int id) {
     Window* c = controlOf(dlg, id);
-    if (!c) return LIST_ERR;
+    if (!isList(c)) return LIST_ERR;
     const LRESULT r = SendMessageW(c->hwnd, isCombo(c) ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
     return r < 0 ? LIST_ERR : static_cast<int>(r);
 }

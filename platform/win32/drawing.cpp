@@ -140,6 +140,9 @@ void showCanvas(Window* w, const RECT& r) {
 void repaintWindow(WindowHandle h) {
     Window* w = live(h);
     if (!w || !w->hwnd) return;
+    // A control asking for its colours is painting now: what is drawn meanwhile shows with the
+    // next paint, or the request would start a paint that asks again.
+    if (colorRequestDepth > 0) return;
     // Handled at once, and it stands for a paint still queued by showing.
     RedrawWindow(w->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
@@ -296,26 +299,18 @@ Color testPixel(WindowHandle h, int x, int y) {
         return rgb(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
                    static_cast<int>(p & 0xFF));
     }
-    // A control: what it paints now, asked of it through WM_PRINTCLIENT into a DIB.
+    // A control: what it paints now, frame included, read back from the screen once it has
+    // painted.
     RECT c;
-    GetClientRect(w->hwnd, &c);
-    if (x < 0 || y < 0 || x >= c.right || y >= c.bottom) return 0;
-    void* bits = nullptr;
-    HBITMAP dib = topDownDib(c.right, c.bottom, &bits);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, dib);
-    SendMessageW(w->hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
-                 PRF_CLIENT | PRF_ERASEBKGND);
+    GetWindowRect(w->hwnd, &c);
+    if (x < 0 || y < 0 || x >= c.right - c.left || y >= c.bottom - c.top) return 0;
+    RedrawWindow(w->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     GdiFlush();
-    const uint32_t p = static_cast<uint32_t*>(
-        bits)[static_cast<size_t>(y) * static_cast<size_t>(c.right) + static_cast<size_t>(x)];
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(dib);
-    return rgb(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-               static_cast<int>(p & 0xFF));
+    HDC dc = GetWindowDC(w->hwnd);
+    if (!dc) return 0;
+    const COLORREF p = GetPixel(dc, x, y);
+    ReleaseDC(w->hwnd, dc);
+    return p == CLR_INVALID ? 0 : static_cast<Color>(p);
 }
 
 }  // namespace plat

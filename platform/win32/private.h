@@ -39,6 +39,7 @@ struct Window {
     ControlKind controlKind = ControlKind::Static;
     uint32_t style = 0;
     BitmapHandle bitmap = nullptr;  // what a picture control shows
+    std::string text;               // the text as given, for controls that show it transformed
     // The persistent picture of the client area: a top-down 32-bit DIB section.
     HDC canvasDC = nullptr;
     HBITMAP canvasBitmap = nullptr;

@@ -81,6 +81,11 @@ intptr_t deliver(Window* w, UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
             callProc(w, MSG_CREATE, 0, 0);
             return 0;
         case WM_COMMAND: {
+            if (lp == 0) {
+                // A menu item or an accelerator: the command id alone, as the layer gives it.
+                handled = true;
+                return callProc(w, MSG_COMMAND, static_cast<intptr_t>(LOWORD(wp)), 0);
+            }
             Window* control = recordOf(reinterpret_cast<HWND>(lp));
             const int code = HIWORD(wp);
             if (!forwardedNotification(control, code)) return 0;
@@ -169,6 +174,10 @@ intptr_t deliver(Window* w, UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
             }
             return 0;
         default:
+            // The dialog manager's own messages (the default button, repositioning) stay its.
+            if (w->kind == WindowKind::Dialog &&
+                (msg == DM_GETDEFID || msg == DM_SETDEFID || msg == DM_REPOSITION))
+                return 0;
             if (msg >= WM_USER && msg < WM_APP) {
                 handled = true;
                 return callProc(w, msg, static_cast<intptr_t>(wp), static_cast<intptr_t>(lp));
@@ -323,6 +332,7 @@ void setWindowText(WindowHandle h, const char* text) {
 std::string windowText(WindowHandle h) {
     Window* w = live(h);
     if (!w || !w->hwnd) return {};
+    if (w->style & VERTICAL_TEXT) return w->text;
     const int n = GetWindowTextLengthW(w->hwnd);
     std::wstring t(static_cast<size_t>(n) + 1, L'\0');
     const int got = GetWindowTextW(w->hwnd, t.data(), n + 1);

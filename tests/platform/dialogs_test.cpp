@@ -141,25 +141,31 @@ TEST_F(DialogTest, TemplateBuildsEveryControlKindInPlace) {
     EXPECT_EQ(outer.right - outer.left, client.right);
     EXPECT_EQ(outer.bottom - outer.top, client.bottom);
 
+    // The class that shows each control: the Qt widget, or the standard Windows class.
     struct Want {
         int id;
-        const char* cls;
+        const char* qtClass;
+        const char* windowsClass;
         const char* text;
     };
     const Want wants[] = {
-        {100, "QLabel", "&Name:"},      {101, "QLineEdit", "Player1"},
-        {102, "QWidget", ""},           {103, "QGroupBox", "Seats"},
-        {104, "QPushButton", "OK"},     {105, "QCheckBox", "Two's Rule"},
-        {106, "QRadioButton", "5,000"}, {107, "QListWidget", ""},
-        {108, "QComboBox", ""},         {109, "QLabel", "testpic"},
-        {110, "QPushButton", "Chat"},   {111, "QLabel", "hidden"},
-        {112, "QPushButton", "off"},
+        {100, "QLabel", "Static", "&Name:"},      {101, "QLineEdit", "Edit", "Player1"},
+        {102, "QWidget", "Static", ""},           {103, "QGroupBox", "Button", "Seats"},
+        {104, "QPushButton", "Button", "OK"},     {105, "QCheckBox", "Button", "Two's Rule"},
+        {106, "QRadioButton", "Button", "5,000"}, {107, "QListWidget", "ListBox", ""},
+        {108, "QComboBox", "ComboBox", ""},       {109, "QLabel", "Static", "testpic"},
+        {110, "QPushButton", "Button", "Chat"},   {111, "QLabel", "Static", "hidden"},
+        {112, "QPushButton", "Button", "off"},
     };
     for (const Want& w : wants) {
         WindowHandle c = dialogItem(d, w.id);
         ASSERT_NE(c, nullptr) << w.id;
         EXPECT_EQ(controlId(c), w.id);
-        EXPECT_EQ(testWidgetClass(c), w.cls) << w.id;
+#ifdef _WIN32
+        EXPECT_EQ(testWidgetClass(c), w.windowsClass) << w.id;
+#else
+        EXPECT_EQ(testWidgetClass(c), w.qtClass) << w.id;
+#endif
         EXPECT_EQ(windowText(c), w.text) << w.id;
     }
     EXPECT_EQ(dialogItem(d, 999), nullptr);
