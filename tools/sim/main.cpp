@@ -1,5 +1,6 @@
 // Self-play simulator: plays computer-only games through the real turn engine and computer queue,
-// one queued action per tick, and prints speed and the shape of the games.
+// one queued action per tick, and prints speed, the shape of the games and a digest of every
+// action and throw, so that two builds can be shown to play the same games for a seed.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +23,46 @@ struct Options {
     int target = 10000;
     int twos = 1;
     uint32_t seed = 1;
+    const char* logPath = nullptr;
 };
+
+// FNV-1a over the game log's events, taken a 32-bit value at a time: integer arithmetic only, so
+// the digest is the same on every machine and compiler.
+struct Digest {
+    uint64_t h = 14695981039346656037ull;
+    void add(int32_t v) {
+        h ^= static_cast<uint32_t>(v);
+        h *= 1099511628211ull;
+    }
+};
+
+// A busting throw is gone from the table once the turn has passed; the bust sound keeps it.
+DiceArea bustThrow{};
+
+// One tick of the game log: who acted, the action, and after a throw the dice and their points.
+void logTick(Digest& d, std::FILE* log, int seat, int32_t action) {
+    d.add(seat);
+    d.add(action);
+    const DiceArea& thrown = turnState.bustFlag ? bustThrow : turnState.rollArea;
+    if (action == CA_ROLL) {
+        for (int32_t face : thrown.dice) d.add(face);
+        d.add(turnState.bustFlag);
+        d.add(turnState.rollPoints);
+    } else if (action == CA_STAY) {
+        d.add(turnState.turnPoints);
+    }
+    if (log == nullptr) return;
+    if (action == CA_ROLL) {
+        const DiceArea& r = thrown;
+        std::fprintf(log, "%d roll %d%d%d%d%d%d %s %d\n", seat, r.dice[0], r.dice[1], r.dice[2],
+                     r.dice[3], r.dice[4], r.dice[5], turnState.bustFlag ? "bust" : "scores",
+                     turnState.rollPoints);
+    } else if (action == CA_STAY) {
+        std::fprintf(log, "%d stay %d\n", seat, turnState.turnPoints);
+    } else if (action >= CA_CLICK0 && action <= CA_CLICK0 + 5) {
+        std::fprintf(log, "%d hold slot %d\n", seat, action - CA_CLICK0);
+    }
+}
 
 // Counters fed by the few hooks the simulator needs; every other hook stays a no-op.
 int gameOverSeen = 0;
@@ -36,13 +76,16 @@ void onButtons(int) {
     ++turnsPassed;
 }  // called once by every change of turn
 void onSound(int code) {
-    if (code == 1) ++busts;
+    if (code == 1) {
+        ++busts;
+        bustThrow = turnState.rollArea;
+    }
 }
 
 int usage() {
     std::fprintf(stderr,
                  "usage: qd-sim [--games N] [--seats K (1..6)] [--target T] [--twos 0|1] "
-                 "[--seed S]\n");
+                 "[--seed S] [--log FILE]\n");
     return 2;
 }
 
@@ -60,7 +103,9 @@ int parse(int argc, char** argv, Options* o) {
         long v = 0;
         const char* a = argv[i];
         const char* value = argv[++i];
-        if (std::strcmp(a, "--games") == 0 && parseLong(value, 1, 100000000, &v)) {
+        if (std::strcmp(a, "--log") == 0) {
+            o->logPath = value;
+        } else if (std::strcmp(a, "--games") == 0 && parseLong(value, 1, 100000000, &v)) {
             o->games = v;
         } else if (std::strcmp(a, "--seats") == 0 && parseLong(value, 1, MAX_SEATS, &v)) {
             o->seats = static_cast<int>(v);
@@ -102,6 +147,15 @@ int main(int argc, char** argv) {
     hooks.playSound = onSound;
     installHooks(hooks);
     seedRandom(o.seed);
+    std::FILE* log = nullptr;
+    if (o.logPath != nullptr) {
+        log = std::fopen(o.logPath, "w");
+        if (log == nullptr) {
+            std::fprintf(stderr, "qd-sim: cannot write %s\n", o.logPath);
+            return 2;
+        }
+    }
+    Digest digest;
 
     std::vector<long> wins(static_cast<size_t>(o.seats), 0);
     long long points = 0;
@@ -114,11 +168,15 @@ int main(int argc, char** argv) {
         setUpGame(o);
         gameOverSeen = 0;
         startPlay();
+        if (log) std::fprintf(log, "game %ld\n", g + 1);
         --turnsPassed;  // the opening hand-over to seat 0 is not a turn played
         long ticks = 0;
         while (!gameOverSeen && ticks < tickLimit) {
             if (computerActionCount <= 0) break;  // nothing left to do: the queue ran dry
+            const int seat = currentSeat;
+            const int32_t action = computerActions[0];
             computerTick();
+            logTick(digest, log, seat, action);
             ++ticks;
         }
         if (!gameOverSeen) {
@@ -128,7 +186,12 @@ int main(int argc, char** argv) {
         ++turnsPassed;  // the last turn ends the game without a hand-over
         chooseWinner();
         ++wins[static_cast<size_t>(winnerSeat)];
-        for (int i = 0; i < o.seats; ++i) points += players[i].score;
+        for (int i = 0; i < o.seats; ++i) {
+            points += players[i].score;
+            digest.add(players[i].score);
+        }
+        digest.add(winnerSeat);
+        if (log) std::fprintf(log, "winner %d\n", winnerSeat);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -144,6 +207,11 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < o.seats; ++i) {
         std::printf("wins seat %d: %ld\n", i, wins[static_cast<size_t>(i)]);
+    }
+    std::printf("game log digest: %016llx\n", static_cast<unsigned long long>(digest.h));
+    if (log != nullptr && (std::ferror(log) != 0) | (std::fclose(log) != 0)) {
+        std::fprintf(stderr, "qd-sim: cannot write %s\n", o.logPath);
+        return 2;
     }
     if (stuck > 0) {
         std::printf("games that did not finish: %ld\n", stuck);
