@@ -73,9 +73,10 @@ bool decideToRoll(const ComputerHold& hold, int count) {
     const TurnState& t = turnState;
     const int32_t T = t.bankedPoints + t.setPoints + t.rollPoints;
     const int R = count - hold.used;
-    const int own = currentSeat >= 0 && currentSeat < MAX_SEATS ? players[currentSeat].score : 0;
+    const PlayerEntry* self = currentPlayer();
+    const int own = self != nullptr ? self->score : 0;
     int32_t top = own;
-    const int seats = seatCount < 1 ? 1 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount);
+    const int seats = seatsInPlay();
     for (int i = 0; i < seats; ++i) {
         if (players[i].score > top) top = players[i].score;
     }

@@ -29,12 +29,6 @@ constexpr TurnState initialTurn() {
 void clearArea(DiceArea& area) {
     area = DiceArea{};
 }
-
-// Loops over the seats in play never leave the table, whatever seatCount holds.
-int seatsInPlay() {
-    if (seatCount < 0) return 0;
-    return seatCount > MAX_SEATS ? MAX_SEATS : seatCount;
-}
 }  // namespace
 
 PlayerEntry players[MAX_SEATS] = {
@@ -106,10 +100,21 @@ void resetSet() {
     gameHooks.drawSetAsideArea();
 }
 
+int seatsInPlay() {
+    if (seatCount < 0) return 0;
+    return seatCount > MAX_SEATS ? MAX_SEATS : seatCount;
+}
+
+PlayerEntry* currentPlayer() {
+    if (currentSeat < 0 || currentSeat >= MAX_SEATS) return nullptr;
+    return &players[currentSeat];
+}
+
 int currentSeatIsHere() {
-    if (currentSeat < 0 || currentSeat >= MAX_SEATS) return 0;
+    const PlayerEntry* p = currentPlayer();
+    if (p == nullptr) return 0;
     // Both fields may arrive in mail unterminated; compare within the field only.
-    return std::strncmp(players[currentSeat].machineName, localMachineName, NAME_SIZE) == 0 ? 1 : 0;
+    return std::strncmp(p->machineName, localMachineName, NAME_SIZE) == 0 ? 1 : 0;
 }
 
 int allSeatsFinished() {

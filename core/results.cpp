@@ -8,13 +8,6 @@
 #include "core/hooks.h"
 #include "core/text.h"
 
-namespace {
-int seatsInPlay() {
-    if (seatCount < 0) return 0;
-    return seatCount > MAX_SEATS ? MAX_SEATS : seatCount;
-}
-}  // namespace
-
 void chooseWinner() {
     winnerSeat = 0;
     const int n = seatsInPlay();

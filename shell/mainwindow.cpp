@@ -155,7 +155,7 @@ int handleCommand(plat::WindowHandle window, int id) {
 }
 
 void mouseDown(intptr_t lParam, bool selectAll) {
-    if (!currentSeatIsHere() || players[currentSeat].kind == Computer) return;
+    if (!currentSeatIsHere() || currentPlayer()->kind == Computer) return;
     if (selectAll) selectAllClick = 1;
     selectDieAt(plat::pointX(lParam), plat::pointY(lParam));
     if (selectAll) selectAllClick = 0;

@@ -27,10 +27,6 @@ enum : int {
     ID_PLAY_AGAIN = 2026,
 };
 
-int seatsInPlay() {
-    return seatCount < 0 ? 0 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount);
-}
-
 void closeNextPlayer(plat::WindowHandle dlg) {
     nextPlayerClosed();
     plat::endDialog(dlg, plat::ID_OK);

@@ -73,6 +73,30 @@ TEST_F(CoreTest, CurrentSeatIsHereComparesMachineNamesExactly) {
     EXPECT_EQ(currentSeatIsHere(), 0);
 }
 
+TEST_F(CoreTest, SeatsInPlayAndCurrentPlayerStayInsideTheTable) {
+    struct {
+        int32_t seatCount;
+        int seats;
+    } counts[] = {
+        {-5, 0}, {0, 0}, {1, 1}, {4, 4}, {MAX_SEATS, MAX_SEATS}, {MAX_SEATS + 1, MAX_SEATS}};
+    for (auto c : counts) {
+        seatCount = c.seatCount;
+        EXPECT_EQ(seatsInPlay(), c.seats) << c.seatCount;
+    }
+    struct {
+        int32_t seat;
+        const PlayerEntry* row;
+    } seats[] = {{-1, nullptr},
+                 {0, &players[0]},
+                 {MAX_SEATS - 1, &players[MAX_SEATS - 1]},
+                 {MAX_SEATS, nullptr},
+                 {1 << 30, nullptr}};
+    for (auto c : seats) {
+        currentSeat = c.seat;
+        EXPECT_EQ(currentPlayer(), c.row) << c.seat;
+    }
+}
+
 TEST_F(CoreTest, SeatsFinishedAndRemoteCount) {
     seatCount = 3;
     finalTotals[0] = 10000;
