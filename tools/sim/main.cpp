@@ -1,6 +1,7 @@
 // Self-play simulator: plays computer-only games through the real turn engine and computer queue,
 // one queued action per tick, and prints speed, the shape of the games and a digest of every
 // action and throw, so that two builds can be shown to play the same games for a seed.
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -89,35 +90,59 @@ int usage() {
     return 2;
 }
 
-bool parseLong(const char* text, long low, long high, long* out) {
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < low || v > high) return false;
+// A whole decimal number within [low, high]; 64 bits wide on every platform, so the seeds up to
+// 2^32 - 1 parse where long has 32 bits.
+bool parseNumber(const char* text, int64_t low, int64_t high, int64_t* out) {
+    const char* end = text + std::strlen(text);
+    int64_t v = 0;
+    const auto [ptr, ec] = std::from_chars(text, end, v);
+    if (ec != std::errc() || ptr != end || ptr == text || v < low || v > high) return false;
     *out = v;
     return true;
 }
 
+struct NumberOption {
+    const char* name;
+    int64_t low;
+    int64_t high;
+    void (*set)(Options*, int64_t);
+};
+const NumberOption numberOptions[] = {
+    {"--games", 1, 100000000, [](Options* o, int64_t v) { o->games = static_cast<long>(v); }},
+    {"--seats", 1, MAX_SEATS, [](Options* o, int64_t v) { o->seats = static_cast<int>(v); }},
+    {"--target", 500, 1000000, [](Options* o, int64_t v) { o->target = static_cast<int>(v); }},
+    {"--twos", 0, 1, [](Options* o, int64_t v) { o->twos = static_cast<int>(v); }},
+    {"--seed", 0, UINT32_MAX, [](Options* o, int64_t v) { o->seed = static_cast<uint32_t>(v); }},
+};
+
 int parse(int argc, char** argv, Options* o) {
     for (int i = 1; i < argc; ++i) {
-        if (i + 1 >= argc) return 0;
-        long v = 0;
         const char* a = argv[i];
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "qd-sim: %s needs a value\n", a);
+            return 0;
+        }
         const char* value = argv[++i];
         if (std::strcmp(a, "--log") == 0) {
             o->logPath = value;
-        } else if (std::strcmp(a, "--games") == 0 && parseLong(value, 1, 100000000, &v)) {
-            o->games = v;
-        } else if (std::strcmp(a, "--seats") == 0 && parseLong(value, 1, MAX_SEATS, &v)) {
-            o->seats = static_cast<int>(v);
-        } else if (std::strcmp(a, "--target") == 0 && parseLong(value, 500, 1000000, &v)) {
-            o->target = static_cast<int>(v);
-        } else if (std::strcmp(a, "--twos") == 0 && parseLong(value, 0, 1, &v)) {
-            o->twos = static_cast<int>(v);
-        } else if (std::strcmp(a, "--seed") == 0 && parseLong(value, 0, 4294967295L, &v)) {
-            o->seed = static_cast<uint32_t>(v);
-        } else {
+            continue;
+        }
+        const NumberOption* option = nullptr;
+        for (const NumberOption& n : numberOptions) {
+            if (std::strcmp(a, n.name) == 0) option = &n;
+        }
+        if (option == nullptr) {
+            std::fprintf(stderr, "qd-sim: unknown option %s\n", a);
             return 0;
         }
+        int64_t v = 0;
+        if (!parseNumber(value, option->low, option->high, &v)) {
+            std::fprintf(stderr, "qd-sim: %s takes a whole number from %lld to %lld, not \"%s\"\n",
+                         a, static_cast<long long>(option->low),
+                         static_cast<long long>(option->high), value);
+            return 0;
+        }
+        option->set(o, v);
     }
     return 1;
 }
