@@ -104,10 +104,16 @@ TEST_F(Computer_, BigTotalsStay) {
 }
 
 TEST_F(Computer_, TickCarriesOutOneActionAtATime) {
-    ASSERT_EQ(computerActionCount, 1);
-    computerTick();  // the roll
-    EXPECT_EQ(turnState.turnRollCount, 1);
-    ASSERT_EQ(currentSeat, 0) << "with this seed the opening throw scores";
+    // Nearly every opening throw scores: take the first seed whose throw does, whatever the dice.
+    for (uint32_t seed = 1;; ++seed) {
+        ASSERT_LT(seed, 50u) << "no opening throw scored";
+        seedRandom(seed);
+        startLocalGame({{"R2D2", Computer}, {"HAL", Computer}});
+        ASSERT_EQ(computerActionCount, 1);
+        computerTick();  // the roll
+        EXPECT_EQ(turnState.turnRollCount, currentSeat == 0 ? 1 : 0);
+        if (currentSeat == 0) break;
+    }
     const int pending = computerActionCount;
     ASSERT_GT(pending, 0);
     EXPECT_LE(pending, COMPUTER_QUEUE_SIZE);
