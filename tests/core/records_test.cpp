@@ -301,6 +301,32 @@ TEST_F(GameEnd, MarginAwardGoesToTheWinner) {
     EXPECT_EQ(rec.sounds, std::vector<int>{9});
 }
 
+// The margin is the top score less the second, whatever order the seats are in; the award needs a
+// margin above the record (200 at first).
+struct MarginCase {
+    std::vector<int> scores;
+    int margin;
+    int awarded;
+};
+
+class Margins : public GameEnd, public ::testing::WithParamInterface<MarginCase> {};
+
+TEST_P(Margins, OfVictoryAndItsAward) {
+    const MarginCase& c = GetParam();
+    seats(c.scores);
+    chooseWinner();
+    EXPECT_EQ(marginOfVictory(), c.margin);
+    EXPECT_EQ(applyMarginAward(), c.awarded);
+    EXPECT_EQ(awards[5].value, c.awarded ? c.margin : 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scores, Margins,
+    ::testing::Values(MarginCase{{10250}, 10250, 1}, MarginCase{{1000, 3000}, 2000, 1},
+                      MarginCase{{2000, 5000, 10100}, 5100, 1},
+                      MarginCase{{10000, 3000, 9000}, 1000, 1}, MarginCase{{9800, 10000}, 200, 0},
+                      MarginCase{{10001, 9800}, 201, 1}, MarginCase{{10400, 10400, 9000}, 0, 0}));
+
 TEST_F(GameEnd, SingleSeatMarginIsTheWholeScore) {
     seats({10250});
     EXPECT_EQ(marginOfVictory(), 10250);
