@@ -1,5 +1,7 @@
 // The small windowing, drawing, storage, sound and help layer the game is written against.
-// Only the backend directories below platform/ see a toolkit or the operating system.
+// Only the backend directories below platform/ see a toolkit or the operating system. Each
+// section below is one file of a backend directory (platform/qt/loop.cpp ...), named in its
+// heading, in the same order.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +12,7 @@
 namespace plat {
 
 // ---------------------------------------------------------------------------------------------
-// Handles and messages
+// Common types: handles, colours, rectangles
 
 struct Window;  // opaque: a top-level window, a dialog or a control
 using WindowHandle = Window*;
@@ -20,6 +22,35 @@ using BitmapHandle = Bitmap*;
 // A window or dialog procedure. Dialog procedures return 1 for a message they handled, 0 if not;
 // window procedures return the message's result (0 for most).
 using WindowProc = intptr_t (*)(WindowHandle, unsigned msg, intptr_t wParam, intptr_t lParam);
+
+// Colours are 0x00BBGGRR as the game writes them.
+using Color = uint32_t;
+constexpr Color rgb(int r, int g, int b) {
+    return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Loop and timers (loop.cpp)
+
+// Creates the toolkit application; returns 0 when no display can be opened.
+int init(int argc, char** argv);
+// Runs the message loop until postQuit; returns the quit code.
+int runMessageLoop();
+void postQuit(int code);
+// Handles every pending message once (tests use it to let timers and paints happen).
+void processPendingMessages(int forMs = 0);
+// Blocks the thread; no message is handled meanwhile.
+void sleepMs(int ms);
+
+bool setTimer(WindowHandle w, int id, int periodMs);  // MSG_TIMER with wParam = id
+void killTimer(WindowHandle w, int id);
+
+// ---------------------------------------------------------------------------------------------
+// Handles (handles.cpp): messages, windows and the main window
 
 enum : unsigned {
     MSG_CREATE = 0x0001,
@@ -57,40 +88,116 @@ inline int commandCode(intptr_t wParam) {
     return static_cast<int>((wParam >> 16) & 0xFFFF);
 }
 
-// Colours are 0x00BBGGRR as the game writes them.
-using Color = uint32_t;
-constexpr Color rgb(int r, int g, int b) {
-    return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-}
-
-struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;
+struct MenuItem {
+    const char* text;            // nullptr: separator
+    int id;                      // command id; 0 for a popup
+    const MenuItem* popupItems;  // non-null for a popup
+    int popupCount;
+};
+struct MenuTemplate {
+    const char* name;
+    const MenuItem* items;  // top-level popups
+    int count;
 };
 
-// Filled by a dialog procedure in answer to MSG_CTLCOLOR; handled = 1 applies the colours.
-struct ColorRequest {
-    int controlId = 0;
-    int handled = 0;
-    Color text = 0;
-    Color background = 0;
+struct MainWindowSpec {
+    const char* className;
+    const char* caption;
+    int x, y, width, height;  // outer size as the game fixes it
+    Color background;
+    const MenuTemplate* menu;
+    const char* iconName;
+    WindowProc proc;
 };
+
+// The main window: a fixed-size top-level window with the menu bar, a drawing surface of
+// width x (height - caption - menu) pixels (the window manager adds its own frame) and the
+// given background. windowRect and moveWindow count the caption and menu at their nominal
+// heights (systemMetric), so the game's outer sizes round-trip exactly.
+WindowHandle createMainWindow(const MainWindowSpec& spec);
+// A push button child of a window, in client coordinates; it sends MSG_COMMAND with its id.
+WindowHandle createButton(WindowHandle parent, const char* text, int id, int x, int y, int w, int h,
+                          bool visible);
+void destroyWindow(WindowHandle w);
+bool isWindow(WindowHandle w);
+
+enum ShowCommand { SHOW_HIDE = 0, SHOW_NORMAL = 1, SHOW_MINIMIZED = 2, SHOW_DEFAULT = 10 };
+void showWindow(WindowHandle w, int show);
+bool isVisible(WindowHandle w);
+bool isMinimized(WindowHandle w);
+void enableWindow(WindowHandle w, bool enabled);
+bool isEnabled(WindowHandle w);
+void setWindowText(WindowHandle w, const char* text);
+std::string windowText(WindowHandle w);
+Rect windowRect(WindowHandle w);  // outer rectangle in screen coordinates
+void moveWindow(WindowHandle w, int x, int y, int width, int height, bool repaint);
+Rect desktopRect();
+enum class Metric {
+    ScreenWidth,
+    ScreenHeight,
+    CaptionHeight,
+    MenuHeight,
+    DialogFrameWidth,
+    DialogFrameHeight
+};
+int systemMetric(Metric m);
+
+// Synchronous message to a window procedure.
+intptr_t sendMessage(WindowHandle w, unsigned msg, intptr_t wParam = 0, intptr_t lParam = 0);
+// Queued message, handled by the next turn of a message loop.
+void postMessage(WindowHandle w, unsigned msg, intptr_t wParam = 0, intptr_t lParam = 0);
 
 // ---------------------------------------------------------------------------------------------
-// Application and message loop
+// Focus (focus.cpp)
 
-// Creates the toolkit application; returns 0 when no display can be opened.
-int init(int argc, char** argv);
-// Runs the message loop until postQuit; returns the quit code.
-int runMessageLoop();
-void postQuit(int code);
-// Handles every pending message once (tests use it to let timers and paints happen).
-void processPendingMessages(int forMs = 0);
-// Blocks the thread; no message is handled meanwhile.
-void sleepMs(int ms);
+void setFocus(WindowHandle w);
+WindowHandle focusWindow();  // the window (or the top-level of the control) with the focus, or null
+
+// ---------------------------------------------------------------------------------------------
+// Fonts and dialog units (fonts.cpp)
+
+// Dialog units to pixels from the font's average character size, the usual way.
+struct DialogBaseUnits {
+    int cx = 0, cy = 0;  // average character width and height in pixels
+};
+DialogBaseUnits dialogBaseUnits(const char* fontName, int points);
+Rect dialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, int cy);
+
+// ---------------------------------------------------------------------------------------------
+// Message boxes (messagebox.cpp)
+
+// Message box button sets and icons, combined with |.
+namespace MsgBox {
+enum : unsigned { Ok = 0, YesNo = 4, IconWarning = 0x30, IconError = 0x10 };
+}
+enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
+int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned flags);
 void beep();
 
 // ---------------------------------------------------------------------------------------------
-// Templates as data: dialogs, menus, accelerators
+// Keys (keys.cpp): the main window's accelerators and the dialog keys
+
+enum : uint32_t { ACCEL_ALT = 1u << 0 };
+struct AcceleratorEntry {
+    char key;  // a character key, case as given
+    uint32_t modifiers;
+    int command;
+};
+struct AcceleratorTable {
+    int id;
+    const AcceleratorEntry* entries;
+    int count;
+};
+
+// Installs the table on the main window; returns false when the table is null.
+bool installAccelerators(WindowHandle mainWindow, const AcceleratorTable* table);
+// Whether a modeless dialog takes part in the keyboard dialog handling (Enter, Esc, Tab between
+// controls), as every one does when created. One that does not leaves its keystrokes to the
+// main window's accelerator table, and Enter, Esc and Tab do nothing in it.
+void setDialogKeys(WindowHandle dlg, bool handlesKeys);
+
+// ---------------------------------------------------------------------------------------------
+// Dialog building (dialogbuild.cpp): templates as data, built in dialog units
 
 enum class ControlKind {
     Static,  // text label; style ALIGN_* chooses left, centre or right
@@ -150,88 +257,8 @@ struct DialogTemplate {
     int controlCount;
 };
 
-struct MenuItem {
-    const char* text;            // nullptr: separator
-    int id;                      // command id; 0 for a popup
-    const MenuItem* popupItems;  // non-null for a popup
-    int popupCount;
-};
-struct MenuTemplate {
-    const char* name;
-    const MenuItem* items;  // top-level popups
-    int count;
-};
-
-enum : uint32_t { ACCEL_ALT = 1u << 0 };
-struct AcceleratorEntry {
-    char key;  // a character key, case as given
-    uint32_t modifiers;
-    int command;
-};
-struct AcceleratorTable {
-    int id;
-    const AcceleratorEntry* entries;
-    int count;
-};
-
-// Dialog units to pixels from the font's average character size, the usual way.
-struct DialogBaseUnits {
-    int cx = 0, cy = 0;  // average character width and height in pixels
-};
-DialogBaseUnits dialogBaseUnits(const char* fontName, int points);
-Rect dialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, int cy);
-
 // ---------------------------------------------------------------------------------------------
-// Windows and dialogs
-
-struct MainWindowSpec {
-    const char* className;
-    const char* caption;
-    int x, y, width, height;  // outer size as the game fixes it
-    Color background;
-    const MenuTemplate* menu;
-    const char* iconName;
-    WindowProc proc;
-};
-
-// The main window: a fixed-size top-level window with the menu bar, a drawing surface of
-// width x (height - caption - menu) pixels (the window manager adds its own frame) and the
-// given background. windowRect and moveWindow count the caption and menu at their nominal
-// heights (systemMetric), so the game's outer sizes round-trip exactly.
-WindowHandle createMainWindow(const MainWindowSpec& spec);
-// A push button child of a window, in client coordinates; it sends MSG_COMMAND with its id.
-WindowHandle createButton(WindowHandle parent, const char* text, int id, int x, int y, int w, int h,
-                          bool visible);
-void destroyWindow(WindowHandle w);
-bool isWindow(WindowHandle w);
-
-enum ShowCommand { SHOW_HIDE = 0, SHOW_NORMAL = 1, SHOW_MINIMIZED = 2, SHOW_DEFAULT = 10 };
-void showWindow(WindowHandle w, int show);
-bool isVisible(WindowHandle w);
-bool isMinimized(WindowHandle w);
-void enableWindow(WindowHandle w, bool enabled);
-bool isEnabled(WindowHandle w);
-void setFocus(WindowHandle w);
-WindowHandle focusWindow();  // the window (or the top-level of the control) with the focus, or null
-void setWindowText(WindowHandle w, const char* text);
-std::string windowText(WindowHandle w);
-Rect windowRect(WindowHandle w);  // outer rectangle in screen coordinates
-void moveWindow(WindowHandle w, int x, int y, int width, int height, bool repaint);
-Rect desktopRect();
-enum class Metric {
-    ScreenWidth,
-    ScreenHeight,
-    CaptionHeight,
-    MenuHeight,
-    DialogFrameWidth,
-    DialogFrameHeight
-};
-int systemMetric(Metric m);
-
-// Synchronous message to a window procedure.
-intptr_t sendMessage(WindowHandle w, unsigned msg, intptr_t wParam = 0, intptr_t lParam = 0);
-// Queued message, handled by the next turn of a message loop.
-void postMessage(WindowHandle w, unsigned msg, intptr_t wParam = 0, intptr_t lParam = 0);
+// Dialog running (dialogrun.cpp): modal and modeless
 
 // Modal dialog: builds the template owned by owner, sends MSG_INITDIALOG (lParam = initParam) and
 // runs a nested loop that keeps dispatching every window's timers until endDialog. Returns the
@@ -242,13 +269,20 @@ intptr_t dialogBox(const DialogTemplate& t, WindowHandle owner, WindowProc proc,
 WindowHandle createDialog(const DialogTemplate& t, WindowHandle owner, WindowProc proc,
                           intptr_t initParam = 0);
 void endDialog(WindowHandle dlg, intptr_t result);
-// Whether a modeless dialog takes part in the keyboard dialog handling (Enter, Esc, Tab between
-// controls), as every one does when created. One that does not leaves its keystrokes to the
-// main window's accelerator table, and Enter, Esc and Tab do nothing in it.
-void setDialogKeys(WindowHandle dlg, bool handlesKeys);
 // An empty dialog the procedure lays out itself (the banner); modal or modeless.
 intptr_t dialogBoxEmpty(WindowHandle owner, WindowProc proc, intptr_t initParam = 0);
 WindowHandle createEmptyDialog(WindowHandle owner, WindowProc proc, intptr_t initParam = 0);
+
+// ---------------------------------------------------------------------------------------------
+// Controls (controls.cpp)
+
+// Filled by a dialog procedure in answer to MSG_CTLCOLOR; handled = 1 applies the colours.
+struct ColorRequest {
+    int controlId = 0;
+    int handled = 0;
+    Color text = 0;
+    Color background = 0;
+};
 
 // Controls of a dialog, by id.
 WindowHandle dialogItem(WindowHandle dlg, int id);
@@ -278,20 +312,7 @@ void listSetSelection(WindowHandle dlg, int id, int index);  // list boxes and d
 int listSelection(WindowHandle dlg, int id);
 
 // ---------------------------------------------------------------------------------------------
-// Timers, message boxes
-
-bool setTimer(WindowHandle w, int id, int periodMs);  // MSG_TIMER with wParam = id
-void killTimer(WindowHandle w, int id);
-
-// Message box button sets and icons, combined with |.
-namespace MsgBox {
-enum : unsigned { Ok = 0, YesNo = 4, IconWarning = 0x30, IconError = 0x10 };
-}
-enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
-int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned flags);
-
-// ---------------------------------------------------------------------------------------------
-// Drawing on a window's client area. Every call shows at once.
+// Drawing (drawing.cpp) on a window's client area; every call shows at once.
 
 BitmapHandle loadBitmap(const char* name);  // from the program's resources, case-insensitive
 void freeBitmap(BitmapHandle b);
@@ -328,13 +349,8 @@ void drawIcon(WindowHandle w, int x, int y, const char* iconName);
 void repaintWindow(WindowHandle w);
 
 // ---------------------------------------------------------------------------------------------
-// Menus and accelerators of the main window
-
-// Installs the table on the main window; returns false when the table is null.
-bool installAccelerators(WindowHandle mainWindow, const AcceleratorTable* table);
-
-// ---------------------------------------------------------------------------------------------
-// Settings store: string values under backslash-separated key paths, one per-user file.
+// Settings store (store.cpp): string values under backslash-separated key paths, one per-user
+// file.
 
 // The file in use: $QUORVANE_SETTINGS when set, else $XDG_CONFIG_HOME (default ~/.config)
 // /Quorvane Dice/quorvane.ini.
@@ -346,23 +362,31 @@ bool storeWrite(const char* keyPath, const char* valueName, const char* text);
 bool storeKeyExists(const char* keyPath);
 
 // ---------------------------------------------------------------------------------------------
-// Machine identity
+// Sound (sound.cpp)
 
-bool hostName(std::string& out);          // the machine's host name
-bool firstIPv4Address(std::string& out);  // first non-loopback IPv4 of an interface, dotted
-
-// ---------------------------------------------------------------------------------------------
-// Resources, sound and help
-
-// Raw bytes of an embedded resource of the given type ("SOUND", "HELP" ...), or null.
-const unsigned char* resourceData(const char* type, const char* name, size_t* size);
 // Plays a RIFF WAVE image to the end before returning; returns at once without a device.
 void playWave(const unsigned char* data, size_t size);
 // Length in milliseconds of a RIFF WAVE image playWave accepts (PCM, 8-bit unsigned or 16-bit
 // signed, mono or stereo); -1 for an image it refuses.
 int wavDurationMs(const unsigned char* data, size_t size);
+
+// ---------------------------------------------------------------------------------------------
+// Help (help.cpp)
+
 // Shows our help window at a topic context (0: contents).
 void showHelp(WindowHandle owner, int context);
+
+// ---------------------------------------------------------------------------------------------
+// Embedded resources (resources.cpp)
+
+// Raw bytes of an embedded resource of the given type ("SOUND", "HELP" ...), or null.
+const unsigned char* resourceData(const char* type, const char* name, size_t* size);
+
+// ---------------------------------------------------------------------------------------------
+// Machine identity (identity.cpp)
+
+bool hostName(std::string& out);          // the machine's host name
+bool firstIPv4Address(std::string& out);  // first non-loopback IPv4 of an interface, dotted
 
 // ---------------------------------------------------------------------------------------------
 // Test hooks: answer modal dialogs and message boxes unattended.
