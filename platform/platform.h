@@ -1,12 +1,11 @@
 // The small windowing, drawing, storage, sound and help layer the game is written against.
 // Only the backend directories below platform/ see a toolkit or the operating system. Each
 // section below is one file of a backend directory (platform/qt/loop.cpp ...), named in its
-// heading, in the same order.
+// heading, in the same order. The aids for tests are in platform/testing.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace plat {
@@ -387,44 +386,5 @@ const unsigned char* resourceData(const char* type, const char* name, size_t* si
 
 bool hostName(std::string& out);          // the machine's host name
 bool firstIPv4Address(std::string& out);  // first non-loopback IPv4 of an interface, dotted
-
-// ---------------------------------------------------------------------------------------------
-// Test hooks: answer modal dialogs and message boxes unattended.
-
-// Called once a modal dialog (or the modal banner) has been initialised and shown; the hook may
-// set controls, click buttons (clickItem) or call endDialog. templateName is "" for the banner.
-using ModalHook = std::function<void(WindowHandle dlg, const char* templateName)>;
-void setModalHook(ModalHook hook);
-// Answers a message box instead of showing it; returns the button id.
-using MessageBoxHook = std::function<int(const char* text, const char* caption, unsigned flags)>;
-void setMessageBoxHook(MessageBoxHook hook);
-
-}  // namespace plat
-
-// ---------------------------------------------------------------------------------------------
-// Test aids: let tests drive and inspect windows through this API alone. Not for the game.
-
-namespace plat {
-
-// Delivers a typed key to the window's focused control (or the window): '\r' Enter, 27 Esc,
-// ' ' Space, '\t' Tab, any other character as itself; modifiers takes ACCEL_ALT.
-void testSendKey(WindowHandle w, char key, uint32_t modifiers = 0);
-// A mouse press on a window's drawing surface at client coordinates.
-void testSendMouse(WindowHandle w, int x, int y, bool rightButton = false);
-// The canvas colour of a window or dialog at a client point; for a control, the colour of the
-// control as it paints now (which asks its dialog for colours). 0 outside.
-Color testPixel(WindowHandle w, int x, int y);
-// Controls: the rectangle in the client area of their dialog or window. Top-level windows:
-// the client area in screen coordinates.
-Rect testGeometry(WindowHandle w);
-// The toolkit class that shows the control, such as "QPushButton" or "QLineEdit".
-std::string testWidgetClass(WindowHandle w);
-// Clicks the close box of a top-level window, as the window manager would.
-void testCloseBox(WindowHandle w);
-// The help page shown ("topic22.html"), "" when the help window is not shown; its plain
-// text; and following a link on it as a click would.
-std::string testHelpPage();
-std::string testHelpText();
-void testFollowHelpLink(const char* href);
 
 }  // namespace plat

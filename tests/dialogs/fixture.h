@@ -16,6 +16,7 @@
 #include "core/hooks.h"
 #include "core/text.h"
 #include "platform/platform.h"
+#include "platform/testing.h"
 #include "setup/dialogs.h"
 #include "setup/settings.h"
 #include "shell/app.h"

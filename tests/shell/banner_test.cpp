@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/testing.h"
 #include "shell/app.h"
 #include "shell/shell.h"
 

@@ -13,6 +13,7 @@
 #include "core/layout.h"
 #include "core/text.h"
 #include "net/mail.h"
+#include "platform/testing.h"
 #include "shell/app.h"
 #include "shell/board.h"
 #include "shell/shell.h"

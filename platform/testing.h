@@ -1,0 +1,65 @@
+// Test aids of the platform layer: hooks that answer modal dialogs and message boxes unattended,
+// and ways to drive and inspect windows through the platform's own terms. Tests include this
+// header; the game never does. Grouped by the section of platform.h whose file defines them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace plat {
+
+// ---------------------------------------------------------------------------------------------
+// Handles (handles.cpp)
+
+// A mouse press on a window's drawing surface at client coordinates.
+void testSendMouse(WindowHandle w, int x, int y, bool rightButton = false);
+// Controls: the rectangle in the client area of their dialog or window. Top-level windows:
+// the client area in screen coordinates.
+Rect testGeometry(WindowHandle w);
+// The toolkit class that shows the control, such as "QPushButton" or "QLineEdit".
+std::string testWidgetClass(WindowHandle w);
+// Clicks the close box of a top-level window, as the window manager would.
+void testCloseBox(WindowHandle w);
+
+// ---------------------------------------------------------------------------------------------
+// Message boxes (messagebox.cpp)
+
+// Answers a message box instead of showing it; returns the button id.
+using MessageBoxHook = std::function<int(const char* text, const char* caption, unsigned flags)>;
+void setMessageBoxHook(MessageBoxHook hook);
+
+// ---------------------------------------------------------------------------------------------
+// Keys (keys.cpp)
+
+// Delivers a typed key to the window's focused control (or the window): '\r' Enter, 27 Esc,
+// ' ' Space, '\t' Tab, any other character as itself; modifiers takes ACCEL_ALT.
+void testSendKey(WindowHandle w, char key, uint32_t modifiers = 0);
+
+// ---------------------------------------------------------------------------------------------
+// Dialog running (dialogrun.cpp)
+
+// Called once a modal dialog (or the modal banner) has been initialised and shown; the hook may
+// set controls, click buttons (clickItem) or call endDialog. templateName is "" for the banner.
+using ModalHook = std::function<void(WindowHandle dlg, const char* templateName)>;
+void setModalHook(ModalHook hook);
+
+// ---------------------------------------------------------------------------------------------
+// Drawing (drawing.cpp)
+
+// The canvas colour of a window or dialog at a client point; for a control, the colour of the
+// control as it paints now (which asks its dialog for colours). 0 outside.
+Color testPixel(WindowHandle w, int x, int y);
+
+// ---------------------------------------------------------------------------------------------
+// Help (help.cpp)
+
+// The help page shown ("topic22.html"), "" when the help window is not shown; its plain
+// text; and following a link on it as a click would.
+std::string testHelpPage();
+std::string testHelpText();
+void testFollowHelpLink(const char* href);
+
+}  // namespace plat
