@@ -3,8 +3,10 @@
 // header; the game never does. Grouped by the section of platform.h whose file defines them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/platform.h"
@@ -19,8 +21,37 @@ void testSendMouse(WindowHandle w, int x, int y, bool rightButton = false);
 // Controls: the rectangle in the client area of their dialog or window. Top-level windows:
 // the client area in screen coordinates.
 Rect testGeometry(WindowHandle w);
-// The toolkit class that shows the control, such as "QPushButton" or "QLineEdit".
-std::string testWidgetClass(WindowHandle w);
+// What a handle shows as, in the platform's own terms rather than a toolkit's, so the same tests
+// can check any backend: a kind for each kind of template control, and the windows made
+// without a template.
+enum class ShownKind {
+    None,  // not a live window
+    MainWindow,
+    Dialog,
+    WindowButton,  // a push button made on a window by createButton
+    Static,
+    Frame,
+    GroupBox,
+    Button,
+    CheckBox,
+    RadioButton,
+    Edit,
+    ListBox,
+    ComboList,
+    BitmapStatic,
+};
+ShownKind testShownKind(WindowHandle w);
+// Its name, so a test that fails says which kinds differ.
+inline std::ostream& operator<<(std::ostream& out, ShownKind k) {
+    static const char* const names[] = {"None",      "MainWindow",  "Dialog",   "WindowButton",
+                                        "Static",    "Frame",       "GroupBox", "Button",
+                                        "CheckBox",  "RadioButton", "Edit",     "ListBox",
+                                        "ComboList", "BitmapStatic"};
+    constexpr size_t count = sizeof names / sizeof names[0];
+    static_assert(count == static_cast<size_t>(ShownKind::BitmapStatic) + 1);
+    const auto i = static_cast<size_t>(k);
+    return out << (i < count ? names[i] : "?");
+}
 // Clicks the close box of a top-level window, as the window manager would.
 void testCloseBox(WindowHandle w);
 

@@ -3,17 +3,20 @@
 // kind of handle shares (destroy, show, enable, text, geometry).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -485,15 +488,36 @@ Rect testGeometry(WindowHandle h) {
     return r;
 }
 
-std::string testWidgetClass(WindowHandle h) {
+ShownKind testShownKind(WindowHandle h) {
     Window* w = live(h);
-    if (!w || !w->widget) return {};
-    // The nearest standard class, so tests need not know our own subclasses.
-    for (const QMetaObject* m = w->widget->metaObject(); m; m = m->superClass()) {
-        const std::string name = m->className();
-        if (name.rfind("Q", 0) == 0) return name;
+    if (!w || !w->widget) return ShownKind::None;
+    QWidget* widget = w->widget.data();
+    // Told from the widget actually made, so a control built as another kind shows.
+    switch (w->kind) {
+        case WindowKind::Main:
+            return dynamic_cast<MainFrame*>(widget) ? ShownKind::MainWindow : ShownKind::None;
+        case WindowKind::Dialog:
+            return dynamic_cast<PlatDialog*>(widget) ? ShownKind::Dialog : ShownKind::None;
+        case WindowKind::Button:
+            return qobject_cast<QPushButton*>(widget) ? ShownKind::WindowButton : ShownKind::None;
+        case WindowKind::Control:
+            break;
     }
-    return {};
+    if (qobject_cast<QCheckBox*>(widget)) return ShownKind::CheckBox;
+    if (qobject_cast<QRadioButton*>(widget)) return ShownKind::RadioButton;
+    if (qobject_cast<QPushButton*>(widget)) return ShownKind::Button;
+    if (qobject_cast<QGroupBox*>(widget)) return ShownKind::GroupBox;
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget))
+        return ShownKind::Edit;
+    if (qobject_cast<QListWidget*>(widget)) return ShownKind::ListBox;
+    if (qobject_cast<QComboBox*>(widget)) return ShownKind::ComboList;
+    if (qobject_cast<QLabel*>(widget)) {
+        // Texts and pictures are both labels; the template's kind tells which this one is.
+        return w->controlKind == ControlKind::BitmapStatic ? ShownKind::BitmapStatic
+                                                           : ShownKind::Static;
+    }
+    if (dynamic_cast<BlackFrame*>(widget)) return ShownKind::Frame;
+    return ShownKind::None;
 }
 
 void testCloseBox(WindowHandle h) {
