@@ -1,7 +1,7 @@
 // The look-up of the resources embedded in the program (pictures, sounds, help pages) by type
 // and name.
+#include "platform/embedded.h"
 #include "platform/platform.h"
-#include "resources/embedded.h"
 
 namespace plat {
 

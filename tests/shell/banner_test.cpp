@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/testing.h"
+#include "program/shell.h"
 #include "shell/app.h"
-#include "shell/shell.h"
 
 namespace {
 

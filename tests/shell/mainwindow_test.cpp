@@ -14,9 +14,9 @@
 #include "core/text.h"
 #include "net/mail.h"
 #include "platform/testing.h"
+#include "program/shell.h"
 #include "shell/app.h"
 #include "shell/board.h"
-#include "shell/shell.h"
 
 namespace {
 
