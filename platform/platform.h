@@ -1,7 +1,8 @@
 // The small windowing, drawing, storage, sound and help layer the game is written against.
 // Only the backend directories below platform/ see a toolkit or the operating system. Each
 // section below is one file of a backend directory (platform/qt/loop.cpp ...), named in its
-// heading, in the same order. The aids for tests are in platform/testing.h.
+// heading, in the same order; the embedded resources are looked up the same way for every
+// backend. The aids for tests are in platform/testing.h.
 #pragma once
 
 #include <cstddef>
@@ -376,7 +377,8 @@ int wavDurationMs(const unsigned char* data, size_t size);
 void showHelp(WindowHandle owner, int context);
 
 // ---------------------------------------------------------------------------------------------
-// Embedded resources (resources.cpp)
+// Embedded resources (platform/embedded.cpp, the same for every backend; the program installs
+// the table at start-up, see platform/embedded.h)
 
 // Raw bytes of an embedded resource of the given type ("SOUND", "HELP" ...), or null.
 const unsigned char* resourceData(const char* type, const char* name, size_t* size);
