@@ -3,8 +3,9 @@
 #  - a toolkit or operating-system header outside platform/;
 #  - a header of our own from a folder its layer does not use (the allow-list below, the same
 #    graph the libraries' CMakeLists.txt link: every dependency runs one way);
-#  - a backend's private header (platform/qt/) outside platform/, or the resource generator's
-#    own (resources/gen/) outside resources/.
+#  - a backend's private header (platform/qt/) outside platform/, the platform's test aids
+#    (platform/testing.h) outside platform/ and tests/, or the resource generator's own
+#    (resources/gen/) outside resources/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -58,6 +59,7 @@ while IFS= read -r line; do
   esac
   case "$target" in
     platform/qt/*) [[ $file == platform/* ]] || bad+="$file:$lineno: includes the Qt backend's private $target"$'\n' ;;
+    platform/testing.h) [[ $file == platform/* || $file == tests/* ]] || bad+="$file:$lineno: includes the test aids $target outside tests/"$'\n' ;;
     resources/gen/*) [[ $file == resources/* ]] || bad+="$file:$lineno: includes the generator's own $target"$'\n' ;;
   esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' \
