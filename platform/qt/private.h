@@ -65,7 +65,7 @@ struct Bitmap {
     QImage image;
 };
 
-// The drawing surface of the main window.
+// The drawing surface of the main window (paint in drawing.cpp, mouse in handles.cpp).
 class Surface : public QWidget {
 public:
     explicit Surface(QWidget* parent) : QWidget(parent) {}
@@ -75,7 +75,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
 
-// The main window's frame: menu bar above the surface; the close box asks the procedure.
+// The main window's frame: menu bar above the surface; the close box asks the procedure
+// (handles.cpp; showing, in drawing.cpp, asks for a paint).
 class MainFrame : public QWidget {
 public:
     MainFrame() : QWidget(nullptr) {}
@@ -85,7 +86,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-// A dialog built from a template; it is its own drawing surface.
+// A dialog built from a template; it is its own drawing surface. Its handlers live with their
+// sections: paint, show and resize in drawing.cpp, keys in keys.cpp, the close box in
+// dialogrun.cpp.
 class PlatDialog : public QDialog {
 public:
     explicit PlatDialog(QWidget* parent, Qt::WindowFlags f) : QDialog(parent, f) {}
@@ -98,7 +101,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 };
 
-// Statics and edit boxes ask their dialog for colours each time they paint.
+// Statics and edit boxes ask their dialog for colours each time they paint (controls.cpp).
 class ColorLabel : public QLabel {
 public:
     explicit ColorLabel(QWidget* parent) : QLabel(parent) {}
@@ -113,14 +116,14 @@ class ColorEdit : public QLineEdit {
 public:
     explicit ColorEdit(QWidget* parent) : QLineEdit(parent) {}
     QPalette normalPalette;
-    // Whether the box shows this text whole, without scrolling it.
+    // Whether the box shows this text whole, without scrolling it (dialogbuild.cpp).
     bool showsWhole(const QString& text) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
-// Black one-pixel frame or rule.
+// Black one-pixel frame or rule (controls.cpp).
 class BlackFrame : public QWidget {
 public:
     explicit BlackFrame(QWidget* parent) : QWidget(parent) {}
