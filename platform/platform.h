@@ -285,9 +285,17 @@ void killTimer(WindowHandle w, int id);
 
 // Message box button sets and icons, combined with |.
 namespace MsgBox {
-enum : unsigned { Ok = 0, YesNo = 4, IconWarning = 0x30, IconError = 0x10 };
+enum : unsigned { Ok = 0, AbortRetryIgnore = 2, YesNo = 4, IconWarning = 0x30, IconError = 0x10 };
 }
-enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
+enum : int {
+    ID_OK = 1,
+    ID_CANCEL = 2,
+    ID_ABORT = 3,
+    ID_RETRY = 4,
+    ID_IGNORE = 5,
+    ID_YES = 6,
+    ID_NO = 7
+};
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned flags);
 
 // ---------------------------------------------------------------------------------------------
@@ -402,5 +410,38 @@ void testCloseBox(WindowHandle w);
 std::string testHelpPage();
 std::string testHelpText();
 void testFollowHelpLink(const char* href);
+
+}  // namespace plat
+
+// ---------------------------------------------------------------------------------------------
+// Sockets: IPv4 TCP streams for the mail of a network game. Every socket these calls make is
+// non-blocking with TCP_NODELAY; no call raises SIGPIPE. A socket is a handle, -1 for none.
+
+namespace plat {
+
+// What a send or receive found when it moved no bytes.
+enum : long { SOCK_WOULD_BLOCK = 0, SOCK_GONE = -1 };
+
+// A listener on every local address at port with the given backlog; -1 on failure, with the
+// failed call's name and errno in *failedCall / *error when given.
+int sockListen(int port, int backlog, const char** failedCall = nullptr, int* error = nullptr);
+// One waiting connection of a listener, or -1 when none is waiting (never waits).
+int sockAccept(int listener);
+// Connects to host (a name or dotted IPv4 address) at port, waiting at most timeoutMs; -1 on
+// failure with the failed call's name ("gethostbyname" or "connect") and the error code.
+int sockConnect(const char* host, int port, int timeoutMs, const char** failedCall, int* error);
+// Sends what the socket takes now: the number of bytes sent (0 when it takes nothing now), or
+// SOCK_GONE when the peer has closed or reset the connection.
+long sockSend(int s, const void* data, size_t size);
+// Receives what is waiting, at most size bytes: the number read, SOCK_WOULD_BLOCK when nothing
+// is waiting, SOCK_GONE when the peer has closed or reset the connection.
+long sockRecv(int s, void* data, size_t size);
+// Shuts down the sending direction (the peer reads an orderly end).
+void sockShutdownSend(int s);
+void sockClose(int s);
+// Test aid: closes so that the peer sees a reset instead of an orderly end.
+void sockAbort(int s);
+// The system's text for an error code ("" when it has none).
+std::string sockErrorText(int error);
 
 }  // namespace plat

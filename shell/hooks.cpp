@@ -2,7 +2,9 @@
 // sounds, opens the NextPlayer dialog, ends the game and stores awards.
 #include "core/hooks.h"
 
+#include "net/mail.h"
 #include "setup/awardstore.h"
+#include "setup/dialogs.h"
 #include "shell/app.h"
 #include "shell/board.h"
 #include "shell/dialogs.h"
@@ -19,9 +21,16 @@ static void gameOverMessage() {
     if (mainWindow) plat::sendMessage(mainWindow, WM_GAMEOVER);
 }
 
-// Network play is not built yet: there is nobody to send the board to.
-static int sendBoardMailStub(int, int) {
-    return 0;
+// A client waiting in its New Game dialog: the dialog closes and the client's game begins.
+static void beginClientGame() {
+    if (newGameDialog) plat::sendMessage(newGameDialog, WM_BEGINGAME);
+}
+
+static void showScoreBoard() {
+    if (!scoreBoardWindow) return;
+    UpdateScoreBoard();
+    plat::showWindow(scoreBoardWindow, plat::SHOW_NORMAL);
+    scoreBoardVisible = 1;
 }
 
 void InstallShellHooks() {
@@ -44,6 +53,10 @@ void InstallShellHooks() {
     h.saveAwards = saveAwards;
     h.writeAwardCheck = writeAwardCheck;
     h.fillAwardsWindow = fillAwardsWindow;
-    h.sendBoardMail = sendBoardMailStub;
+    h.sendBoardMail = sendBoardMail;
     installHooks(h);
+    MailHooks mail{};
+    mail.beginClientGame = beginClientGame;
+    mail.showScoreBoard = showScoreBoard;
+    installMailHooks(mail);
 }
