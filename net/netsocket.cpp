@@ -35,8 +35,9 @@ NetSocket::~NetSocket() {
     for (auto& [connection, l] : links_) plat::sockClose(connection);
 }
 
-NetSocket::Link& NetSocket::link(int32_t connection) {
-    return links_[connection];
+NetSocket::Link* NetSocket::link(int32_t connection) {
+    const auto it = links_.find(connection);
+    return it == links_.end() ? nullptr : &it->second;
 }
 
 int NetSocket::connectTo(const char* host, int32_t& connection) {
@@ -67,19 +68,19 @@ void NetSocket::takeIn(int32_t connection, Link& l) {
 }
 
 int NetSocket::hasData(int32_t connection) {
-    if (connection < 0) return 0;
-    Link& l = link(connection);
-    if (l.in.size() < MAIL_RECORD_SIZE) takeIn(connection, l);
-    return l.in.size() >= MAIL_RECORD_SIZE ? 1 : 0;
+    Link* l = link(connection);
+    if (!l) return 0;
+    if (l->in.size() < MAIL_RECORD_SIZE) takeIn(connection, *l);
+    return l->in.size() >= MAIL_RECORD_SIZE ? 1 : 0;
 }
 
 int NetSocket::receiveRecord(int32_t connection, void* buffer, int size) {
     if (!buffer || size <= 0) return 0;
     std::memset(buffer, 0, static_cast<size_t>(size));
     if (size != MAIL_RECORD_SIZE || !hasData(connection)) return 0;
-    Link& l = link(connection);
-    std::memcpy(buffer, l.in.data(), MAIL_RECORD_SIZE);
-    l.in.erase(0, MAIL_RECORD_SIZE);
+    Link* l = link(connection);
+    std::memcpy(buffer, l->in.data(), MAIL_RECORD_SIZE);
+    l->in.erase(0, MAIL_RECORD_SIZE);
     return 1;
 }
 
@@ -102,8 +103,9 @@ void NetSocket::sendQueued(int32_t connection, Link& l) {
 }
 
 int NetSocket::sendAll(int32_t connection, const void* buffer, int size) {
-    if (connection < 0 || !buffer || size <= 0) return 0;
-    Link& l = link(connection);
+    Link* found = link(connection);
+    if (!found || !buffer || size <= 0) return 0;
+    Link& l = *found;
     if (l.gone) return 0;
     l.out.append(static_cast<const char*>(buffer), static_cast<size_t>(size));
     ++l.outRecords;
@@ -127,7 +129,6 @@ void NetSocket::flush() {
 }
 
 int NetSocket::departed(int32_t connection) {
-    if (connection < 0) return 0;
     const auto it = links_.find(connection);
     if (it == links_.end()) return 0;
     return it->second.gone && it->second.in.size() < MAIL_RECORD_SIZE ? 1 : 0;
@@ -139,8 +140,8 @@ int NetSocket::queuedRecords(int32_t connection) const {
 }
 
 void NetSocket::closeConnection(int32_t connection) {
-    if (connection < 0) return;
-    links_.erase(connection);
+    // Only handles this object made: a row's stale or zero field never closes someone's file.
+    if (links_.erase(connection) == 0) return;
     plat::sockClose(connection);
 }
 

@@ -15,6 +15,8 @@ constexpr int CONNECT_TIMEOUT_MS = 4000;
 
 class NetSocket {
 public:
+    // Every operation on a connection works only on handles this object made (connectTo,
+    // acceptConnection) and not yet closed; any other handle is treated as no connection.
     explicit NetSocket(int port);
     ~NetSocket();
     NetSocket(const NetSocket&) = delete;
@@ -61,7 +63,7 @@ private:
         int outRecords = 0;
         bool gone = false;
     };
-    Link& link(int32_t connection);
+    Link* link(int32_t connection);  // null for a handle this object did not make
     void takeIn(int32_t connection, Link& l);
     void sendQueued(int32_t connection, Link& l);
     std::unordered_map<int32_t, Link> links_;
