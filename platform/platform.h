@@ -421,6 +421,8 @@ namespace plat {
 
 // What a send or receive found when it moved no bytes.
 enum : long { SOCK_WOULD_BLOCK = 0, SOCK_GONE = -1 };
+// Error codes above this, up to 0xff more, are failed name look-ups rather than system errors.
+constexpr int SOCK_LOOKUP_ERROR = 0x10000;
 
 // A listener on every local address at port with the given backlog; -1 on failure, with the
 // failed call's name and errno in *failedCall / *error when given.
@@ -441,7 +443,7 @@ void sockShutdownSend(int s);
 void sockClose(int s);
 // Test aid: closes so that the peer sees a reset instead of an orderly end.
 void sockAbort(int s);
-// The system's text for an error code ("" when it has none).
+// The system's text for an error code, a look-up's included ("" when it has none).
 std::string sockErrorText(int error);
 
 }  // namespace plat

@@ -78,7 +78,8 @@ int sockConnect(const char* host, int port, int timeoutMs, const char** failedCa
     struct addrinfo* found = nullptr;
     const int looked = ::getaddrinfo(host ? host : "", nullptr, &hints, &found);
     if (looked != 0 || !found) {
-        report(failedCall, error, "gethostbyname", looked == EAI_SYSTEM ? errno : looked);
+        report(failedCall, error, "gethostbyname",
+               looked == EAI_SYSTEM ? errno : SOCK_LOOKUP_ERROR - looked);
         if (found) ::freeaddrinfo(found);
         return -1;
     }
@@ -156,6 +157,10 @@ void sockAbort(int s) {
 }
 
 std::string sockErrorText(int error) {
+    if (error > SOCK_LOOKUP_ERROR && error < SOCK_LOOKUP_ERROR + 0x100) {
+        const char* text = ::gai_strerror(SOCK_LOOKUP_ERROR - error);
+        return text ? text : "";
+    }
     char buffer[256];
     // The GNU form returns the text, which may or may not be the buffer.
     const char* text = ::strerror_r(error, buffer, sizeof buffer);

@@ -276,7 +276,8 @@ TEST(NetSocketErrors, ConnectFailureShowsTheBoxAndIgnoreReturns) {
     EXPECT_EQ(s->connectTo("", c), 0);
     EXPECT_EQ(c, -1);
     EXPECT_EQ(box.shown, 2);
-    EXPECT_EQ(box.caption.rfind("gethostbyname failed with error code (0x", 0), 0u);
+    EXPECT_EQ(box.caption.rfind("gethostbyname failed with error code (0x1", 0), 0u);
+    EXPECT_EQ(box.text.find("Unknown error"), std::string::npos) << box.text;
     plat::setMessageBoxHook(nullptr);
 }
 
