@@ -12,8 +12,8 @@
 
 #include "core/engine.h"
 #include "core/text.h"
+#include "net/hooks.h"
 #include "net/netsocket.h"
-#include "shell/app.h"
 
 static_assert(std::endian::native == std::endian::little, "records are copied as they lie");
 
@@ -23,6 +23,7 @@ int32_t hostConnection = -1;
 char hostAddressText[NAME_SIZE] = "";
 int32_t readyCount = 0;
 int32_t pendingAcks = 0;
+int32_t networkAvailable = 0;
 long mailRefusedCount = 0;
 long mailDroppedCount = 0;
 
@@ -34,7 +35,7 @@ struct Waiting {
     Clock::time_point since;
 };
 
-MailHooks mailHooks{};
+RoleMailHandler roleMailHandler = nullptr;
 std::deque<MailMessage> loopback;      // the host's own broadcasts, in the order sent
 std::vector<Waiting> waiting;          // accepted, not yet seated
 std::vector<std::string> readyFrom;    // machines counted in the open ready gate
@@ -104,7 +105,7 @@ bool currentIsComputer() {
 // --- Handling every machine shares.
 
 void onStartGame(const MailMessage& m) {
-    if (networkGame && !runsGame && mailHooks.beginClientGame) mailHooks.beginClientGame();
+    if (networkGame && !runsGame) netHooks.beginClientGame();
     std::memcpy(players, m.data, sizeof players);
     // A client never serves rows itself: the handles in the table are the host's.
     if (isClient) {
@@ -123,11 +124,11 @@ void onStartGame(const MailMessage& m) {
     passTurn();
     setStatusf("%.19s you are up.", currentName());
     gameHooks.drawBoard();
-    if (mailHooks.showScoreBoard) mailHooks.showScoreBoard();
+    netHooks.showScoreBoard();
     copyText(nextPlayerCaption, STATUS_SIZE, "Welcome to Quorvane Dice!");
     formatText(nextPlayerLine1, STATUS_SIZE, "%.19s you are up.", currentName());
     copyText(nextPlayerLine2, STATUS_SIZE, "Press Ok to begin the game.");
-    if (!computersOnly) gameHooks.showNextPlayer();
+    if (!computersOnly) netHooks.showNextPlayer();
 }
 
 void onRolled(const MailMessage& m) {
@@ -493,7 +494,7 @@ void HandleMail(MailMessage& m, int fromLoopback) {
             onReady(m);
             break;
         default:
-            if (mailHooks.roleMail) mailHooks.roleMail(m);
+            if (roleMailHandler) roleMailHandler(m);
             break;
     }
 }
@@ -556,8 +557,8 @@ void closeMailConnection(int32_t connection) {
     if (netSocket) netSocket->closeConnection(connection);
 }
 
-void installMailHooks(const MailHooks& hooks) {
-    mailHooks = hooks;
+void setRoleMailHandler(RoleMailHandler handler) {
+    roleMailHandler = handler;
 }
 
 void resetMail() {

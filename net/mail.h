@@ -122,6 +122,8 @@ int NextMail(MailMessage& record, int* fromLoopback = nullptr);
 // The host's rules for a record from a client (type, seat, who it is from), its relay, and the
 // handling of its type. The record has been decoded.
 void HandleMail(MailMessage& record, int fromLoopback);
+// 1 when this machine found its name and address at start-up, so network games can be offered.
+extern int32_t networkAvailable;
 // Flushes queued sends, then receives and applies every waiting record; 0 without polling while
 // a game is in progress and either no network game runs or the network is unavailable, else 1.
 int PollMail();
@@ -139,18 +141,10 @@ void closeWaitingConnections();
 // Closes a connection the game holds and clears every field that named it.
 void closeMailConnection(int32_t connection);
 
-// --- What mail needs of the rest of the program, installed at start-up. Entries left null do
-// nothing.
-struct MailHooks {
-    // A client waiting in its New Game dialog: close it and begin the game, synchronously.
-    void (*beginClientGame)();
-    // Refresh and show the score board, when it exists.
-    void (*showScoreBoard)();
-    // Records that only one role handles: on the host NMT_JOIN, NMT_ROLL, NMT_STAY, NMT_ACK,
-    // NMT_EXIT; on a client NMT_MESSAGE, NMT_SCORE, NMT_TWOS, NMT_INPROGRESS, NMT_EXIT; NMT_CHAT
-    // on both. Departures arrive here as NMT_EXIT.
-    void (*roleMail)(MailMessage& record);
-};
-void installMailHooks(const MailHooks& hooks);
+// --- Records that only one role handles: on the host NMT_JOIN, NMT_ROLL, NMT_STAY, NMT_ACK,
+// NMT_EXIT; on a client NMT_MESSAGE, NMT_SCORE, NMT_TWOS, NMT_INPROGRESS, NMT_EXIT; NMT_CHAT on
+// both. Departures arrive here as NMT_EXIT. Null (the default) ignores them.
+using RoleMailHandler = void (*)(MailMessage& record);
+void setRoleMailHandler(RoleMailHandler handler);
 // Puts mail's records back to program start (tests).
 void resetMail();

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/net/records.h"
+#include "records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size);
 

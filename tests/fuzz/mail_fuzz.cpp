@@ -16,6 +16,7 @@ void setUpReceiver(uint8_t pick) {
     initGameRecords();
     resetMail();
     seedRandom(1);
+    networkAvailable = 1;
     static const char* const machines[MAX_SEATS] = {"\\\\HOST",    "\\\\CLIENT1", "",
                                                     "\\\\CLIENT2", "\\\\HOST",    ""};
     static const int32_t kinds[MAX_SEATS] = {Local, Remote, Computer, Remote, Local, None};

@@ -13,9 +13,10 @@
 #include "core/game.h"
 #include "core/hooks.h"
 #include "core/text.h"
+#include "net/hooks.h"
 #include "net/netsocket.h"
-#include "tests/net/records.h"
-#include "tests/net/support.h"
+#include "records.h"
+#include "support.h"
 
 using testmail::area;
 using testmail::record;
@@ -88,13 +89,12 @@ protected:
         initGameRecords();
         resetMail();
         resetHooks();
-        GameHooks h{};
-        h.showNextPlayer = [] { ++nextPlayerShown; };
-        installHooks(h);
-        MailHooks m{};
-        m.roleMail = [](MailMessage& r) { roleRecords.push_back(r); };
-        m.beginClientGame = [] { ++clientGamesBegun; };
-        installMailHooks(m);
+        NetHooks n{};
+        n.showNextPlayer = [] { ++nextPlayerShown; };
+        n.beginClientGame = [] { ++clientGamesBegun; };
+        installNetHooks(n);
+        setRoleMailHandler([](MailMessage& r) { roleRecords.push_back(r); });
+        networkAvailable = 1;
         roleRecords.clear();
         nextPlayerShown = 0;
         clientGamesBegun = 0;
@@ -107,7 +107,8 @@ protected:
         for (auto& p : peers) plat::sockClose(p.peer);
         resetMail();
         netSocket = nullptr;
-        installMailHooks(MailHooks{});
+        setRoleMailHandler(nullptr);
+        resetNetHooks();
         resetHooks();
         initGameRecords();
     }

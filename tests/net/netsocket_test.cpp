@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "tests/net/support.h"
+#include "support.h"
 
 using testnet::connectPair;
 using testnet::waitFor;

@@ -19,8 +19,6 @@
 #include "net/netsocket.h"
 #include "platform/platform.h"
 
-int32_t networkAvailable = 1;
-
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -209,6 +207,7 @@ double idleTick(int ticks) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    networkAvailable = 1;
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const int rounds = quick ? 500 : 20000;
     const Figures raw = rawRoundTrip(rounds);

@@ -2,13 +2,14 @@
 // sounds, opens the NextPlayer dialog, ends the game and stores awards.
 #include "core/hooks.h"
 
+#include "net/hooks.h"
 #include "net/mail.h"
-#include "setup/awardstore.h"
+#include "program/shell.h"
+#include "settings/awardstore.h"
 #include "setup/dialogs.h"
 #include "shell/app.h"
 #include "shell/board.h"
 #include "shell/dialogs.h"
-#include "shell/shell.h"
 #include "shell/sound.h"
 
 void SetPlayButtons(int enabled) {
@@ -33,6 +34,12 @@ static void showScoreBoard() {
     scoreBoardVisible = 1;
 }
 
+// A joiner's name and score appear on the score board and the board's name plate.
+static void seatJoinedRedraw(int) {
+    UpdateScoreBoard();
+    DrawBoard();
+}
+
 void InstallShellHooks() {
     GameHooks h{};
     h.drawRollArea = DrawRollArea;
@@ -55,8 +62,12 @@ void InstallShellHooks() {
     h.fillAwardsWindow = fillAwardsWindow;
     h.sendBoardMail = sendBoardMail;
     installHooks(h);
-    MailHooks mail{};
-    mail.beginClientGame = beginClientGame;
-    mail.showScoreBoard = showScoreBoard;
-    installMailHooks(mail);
+
+    NetHooks n{};
+    n.seatJoined = seatJoinedRedraw;
+    n.showNextPlayer = showNextPlayerDialog;
+    n.addChatLine = AddChatLine;
+    n.beginClientGame = beginClientGame;
+    n.showScoreBoard = showScoreBoard;
+    installNetHooks(n);
 }
