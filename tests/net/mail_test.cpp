@@ -89,6 +89,9 @@ protected:
         initGameRecords();
         resetMail();
         resetHooks();
+        GameHooks g{};
+        g.sendBoardMail = sendBoardMail;  // as the program installs it
+        installHooks(g);
         NetHooks n{};
         n.showNextPlayer = [] { ++nextPlayerShown; };
         n.beginClientGame = [] { ++clientGamesBegun; };
@@ -625,6 +628,51 @@ TEST_F(ClientMail, ALocalGameNeverPolls) {
     networkGame = 1;
     EXPECT_EQ(PollMail(), 1);
     EXPECT_EQ(roleRecords.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostMail, TheHostsOwnThrowReachesEveryClientAndItsOwnBoardOnce) {
+    currentSeat = 0;  // the host's Local seat
+    turnState = TurnState{};
+    turnState.carryFace = -1;
+    playEnabled = 1;
+    ASSERT_EQ(rollCommand(), 1);
+    EXPECT_EQ(turnState.turnRollCount, 0);  // applied when its own copy comes back
+    PollMail();
+    EXPECT_EQ(turnState.turnRollCount, 1);
+    EXPECT_EQ(turnState.rollArea.count, 6);
+    for (const auto& peer : {c1, c2}) {
+        const auto got = drain(peer.peer);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].type, NMT_ROLLED);
+        const BoardBlock b = boardOf(got[0]);
+        EXPECT_EQ(std::memcmp(&b.rolledDice, &turnState.rolledDice, sizeof(DiceArea)), 0);
+    }
+    PollMail();
+    EXPECT_EQ(turnState.turnRollCount, 1);
+}
+
+TEST_F(HostMail, AClientThatStopsReadingIsDepartedOnceItsQueueOverflows) {
+    // Client 2 never reads: broadcasts pile up behind it until it is closed and leaves.
+    int broadcasts = 0;
+    auto departed = [] { return !roleRecords.empty() && roleRecords.back().type == NMT_EXIT; };
+    while (!departed() && broadcasts < 200000) {
+        beginMail(outMail, MAIL_TO_ALL, NMT_CHAT);
+        std::memset(outMail.data, 'x', 400);
+        SendMail(outMail);
+        ++broadcasts;
+        PollMail();
+        if (broadcasts % 64 == 0) drain(c1.peer, 0);  // client 1 keeps reading
+    }
+    ASSERT_TRUE(departed());
+    // Every broadcast came back to the host once, in order, and then the departure.
+    EXPECT_EQ(static_cast<int>(roleRecords.size()), broadcasts + 1);
+    EXPECT_STREQ(roleRecords.back().from, "\\\\CLIENT2");
+    EXPECT_EQ(players[2].connection, -1);
+    EXPECT_NE(players[1].connection, -1);
 }
 
 }  // namespace
