@@ -665,7 +665,10 @@ TEST_F(HostMail, AClientThatStopsReadingIsDepartedOnceItsQueueOverflows) {
         SendMail(outMail);
         ++broadcasts;
         PollMail();
-        if (broadcasts % 64 == 0) drain(c1.peer, 0);  // client 1 keeps reading
+        // Client 1 keeps reading.
+        char buffer[65536];
+        while (plat::sockRecv(c1.peer, buffer, sizeof buffer) > 0) {
+        }
     }
     ASSERT_TRUE(departed());
     // Every broadcast came back to the host once, in order, and then the departure.
