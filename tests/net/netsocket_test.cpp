@@ -307,3 +307,44 @@ TEST(NetSocketErrors, UnknownCodesHaveTheirOwnText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host whose queue of unanswered connections is full drops further attempts, as an unreachable
+// one would: joining gives up after its bounded wait instead of blocking for minutes.
+TEST(NetSocketErrors, JoiningAHostThatDoesNotAnswerTimesOut) {
+    std::mt19937 pick{std::random_device{}()};
+    int listener = -1, port = 0;
+    for (int i = 0; i < 200 && listener < 0; ++i) {
+        port = static_cast<int>(40000 + pick() % 20000);
+        listener = plat::sockListen(port, 0);
+    }
+    ASSERT_GE(listener, 0);
+    std::vector<int> held;
+    const char* failed = nullptr;
+    int error = 0;
+    for (int i = 0; i < 64; ++i) {
+        const int s = plat::sockConnect("127.0.0.1", port, 300, &failed, &error);
+        if (s < 0) break;
+        held.push_back(s);
+    }
+    ASSERT_LT(held.size(), 64u) << "the listener's queue never filled";
+    EXPECT_STREQ(failed, "connect");
+    EXPECT_EQ(error, 110);  // ETIMEDOUT
+
+    Box box;
+    plat::setMessageBoxHook([&](const char* text, const char* caption, unsigned flags) {
+        box = {text, caption, flags, box.shown + 1};
+        return plat::ID_IGNORE;
+    });
+    NetSocket s(port);
+    int32_t c = 5;
+    EXPECT_EQ(s.connectTo("127.0.0.1", c), 0);
+    EXPECT_EQ(c, -1);
+    EXPECT_EQ(box.caption, "connect failed with error code (0x6e)!");
+    plat::setMessageBoxHook(nullptr);
+    for (int h : held) plat::sockClose(h);
+    plat::sockClose(listener);
+}
+
+}  // namespace
