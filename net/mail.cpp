@@ -471,7 +471,11 @@ void HandleMail(MailMessage& m, int fromLoopback) {
             ++mailDroppedCount;
             return;
         }
-        if (std::strcmp(m.to, MAIL_TO_ALL) == 0) RelayMail(m);
+        // Only broadcasts travel on: a join, a request or an exit addressed to everybody is
+        // still meant for the host alone.
+        const bool broadcast = m.type == NMT_HOLD || m.type == NMT_UNHOLD ||
+                               m.type == NMT_SELECTION || m.type == NMT_READY || m.type == NMT_CHAT;
+        if (broadcast && std::strcmp(m.to, MAIL_TO_ALL) == 0) RelayMail(m);
     }
     switch (m.type) {
         case NMT_STARTGAME:

@@ -474,6 +474,10 @@ TEST_F(MailTest, JoinersWaitApartUntilSeatedAndOnlyAFewAtATime) {
     runsGame = 1;
     networkGame = 1;
     gameInProgress = 0;
+    const testnet::Pair seated = connect();  // a joiner seated before
+    players[1] = testmail::row("Ann", Remote, "\\CLIENT1");
+    players[1].connection = seated.host;
+    seatCount = 2;
     std::vector<int> raw;
     for (int i = 0; i < MAX_WAITING_CONNECTIONS + 2; ++i) {
         const char* failed;
@@ -487,7 +491,7 @@ TEST_F(MailTest, JoinersWaitApartUntilSeatedAndOnlyAFewAtATime) {
     });
     for (int i = 0; i < 20; ++i) PollMail();
     EXPECT_EQ(waitingConnectionCount(), MAX_WAITING_CONNECTIONS);
-    for (const PlayerEntry& p : players) EXPECT_EQ(p.connection, -1);
+    for (int i = 2; i < MAX_SEATS; ++i) EXPECT_EQ(players[i].connection, -1);
     // Before its join is handled a connection may only join.
     sendRaw(raw[0], record(NMT_READY));
     sendRaw(raw[0], record(NMT_CHAT));
@@ -498,6 +502,7 @@ TEST_F(MailTest, JoinersWaitApartUntilSeatedAndOnlyAFewAtATime) {
     });
     ASSERT_EQ(roleRecords.size(), 1u);
     EXPECT_EQ(roleRecords[0].type, NMT_JOIN);
+    EXPECT_TRUE(drain(seated.peer).empty());  // a join is for the host alone, however addressed
     EXPECT_TRUE(isWaitingConnection(roleRecords[0].connection));
     EXPECT_EQ(mailDroppedCount, 2);
     EXPECT_EQ(takeWaitingConnection(roleRecords[0].connection), 1);
