@@ -21,6 +21,10 @@ void InstallShellHooks();
 // Roll and Stay buttons: both enabled with the focus on Roll, or both disabled.
 void SetPlayButtons(int enabled);
 
+// Tells the player, once per run, that the settings file was damaged and kept aside or could not
+// be written; called after the start-up writes and on every tick, so a later failure is told too.
+void TellStoreProblem();
+
 intptr_t MainWndProc(plat::WindowHandle window, unsigned msg, intptr_t wParam, intptr_t lParam);
 extern int32_t timerBusy;
 
