@@ -74,10 +74,12 @@ const std::vector<Value> earlierValues = {
     {std::string(awardsKey) + "\\%00", "Biggest Bust", "check-4"},
     {std::string(awardsKey) + "\\a%5Cb%2Fc", "Come From Behind", "check-5"},
     {mainKey, "Die Color1", "@at start"},
-    {mainKey, "Die Color2", "\xff\xfe bytes\x01"
-                            "1"},
-    {mainKey, "Die Color3", "line\nbreak\ttab\\back\x01"
-                            "a,b=c"},
+    {mainKey, "Die Color2",
+     "\xff\xfe bytes\x01"
+     "1"},
+    {mainKey, "Die Color3",
+     "line\nbreak\ttab\\back\x01"
+     "a,b=c"},
     {mainKey, "Die Color4", ""},
     {"Top", "", "empty name"},
     {"", "top", "top level"},
