@@ -24,7 +24,16 @@ namespace plat::filestore {
 
 namespace {
 
-enum class FileState { Missing, Good, Damaged };
+// Damaged: what stands at the path is no settings file the game can use, and a write keeps it
+// aside. Unreadable: the file could not be read just now (no permission, no file handles left, a
+// read error); it is left alone and a write fails rather than replace what it could not see.
+enum class FileState { Missing, Good, Damaged, Unreadable };
+
+// Errors of open that tell what stands at the path (a link, a device without a reader, a
+// folder) rather than what the system could not do just now.
+bool saysWhatTheFileIs(int error) {
+    return error == ELOOP || error == ENXIO || error == EISDIR;
+}
 
 struct Loaded {
     std::string bytes;
@@ -49,7 +58,8 @@ std::string baseOf(const std::string& path) {
 // anything.
 FileState load(const std::string& path, Loaded& into) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? FileState::Missing : FileState::Damaged;
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return FileState::Missing;
+    if (fd < 0) return saysWhatTheFileIs(errno) ? FileState::Damaged : FileState::Unreadable;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxFileBytes) {
         ::close(fd);
@@ -58,17 +68,22 @@ FileState load(const std::string& path, Loaded& into) {
     into.mode = st.st_mode & 07777;
     into.bytes.resize(static_cast<size_t>(st.st_size) + 1);
     size_t got = 0;
-    bool failed = false;
+    int failed = 0;
     while (got < into.bytes.size()) {
         ssize_t n = ::read(fd, &into.bytes[got], into.bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failed = true;
+        if (n < 0) failed = errno;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
     ::close(fd);
-    // A file that grew while read was being replaced in place, which the game never does.
-    if (failed || got != static_cast<size_t>(st.st_size)) return FileState::Damaged;
+    if (failed) {
+        errno = failed;
+        return FileState::Unreadable;
+    }
+    // A file that changed size while read was being rewritten in place, which the game never
+    // does.
+    if (got != static_cast<size_t>(st.st_size)) return FileState::Damaged;
     into.bytes.resize(got);
     return ini::parse(into.bytes, into.doc) == ini::ParseResult::Good ? FileState::Good
                                                                       : FileState::Damaged;
@@ -323,6 +338,10 @@ bool write(const std::string& path, const std::string& key, const char* text, in
     // Read again under the lock: what another copy wrote a moment ago is kept.
     Loaded file;
     FileState state = load(path, file);
+    if (state == FileState::Unreadable) {
+        noteWriteFailed(path, errno);
+        return false;
+    }
     if (state == FileState::Damaged) {
         std::string kept;
         if (!keepAside(path, kept)) {

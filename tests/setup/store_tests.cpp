@@ -251,4 +251,14 @@ TEST(Store, UserWhoMayNotWriteReadsAndFailsQuietly) {
         std::string name = e.path().filename().string();
         EXPECT_TRUE(name == "quorvane.ini" || name == "quorvane.ini.lck") << name;
     }
+
+    // A file this user may not read, in a folder of its own: not damage, so it stays where it
+    // is, and the write fails instead of replacing what it could not see.
+    ASSERT_EQ(chown(t.dir().c_str(), 65534, 65534), 0);
+    fs::remove(t.file().string() + ".lck");
+    fs::permissions(t.file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(runShell(asNobody + shellQuoted(program.string()) + " --writer W 1"), 1);
+    EXPECT_EQ(readFile(t.file()), before);
+    for (const auto& e : fs::directory_iterator(t.dir()))
+        EXPECT_EQ(e.path().filename().string().find(".damaged"), std::string::npos);
 }
