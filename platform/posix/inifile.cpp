@@ -444,7 +444,6 @@ bool nextLine(std::string_view data, size_t& pos, std::string_view& line, size_t
 
 struct Section {
     std::string name;
-    std::string_view rawHead;
     bool topLevel = true;
 };
 
@@ -489,7 +488,6 @@ ParseResult parse(std::string_view text, Document& doc) {
             size_t close = line.find(']');
             if (close == std::string_view::npos) return ParseResult::Damaged;
             std::string_view head = trimmed(line.substr(1, close - 1));
-            section.rawHead = head;
             if (equalsNoCase(head, "general")) {
                 section.topLevel = true;
                 section.name.clear();
@@ -509,14 +507,10 @@ ParseResult parse(std::string_view text, Document& doc) {
             return ParseResult::Damaged;
         }
         Entry e;
-        e.section = section.name;
-        e.rawHead = section.rawHead;
-        e.rawKey = trimmed(line.substr(0, equals));
-        e.rawValue = line.substr(equals + 1);
+        e.section = section.topLevel ? std::string() : section.name;
         e.key = section.topLevel ? std::string() : section.name + '/';
-        e.key += unescapeKey(e.rawKey);
-        if (section.topLevel) e.section.clear();
-        ValueKind kind = decodeValue(e.rawValue, e.text);
+        e.key += unescapeKey(trimmed(line.substr(0, equals)));
+        ValueKind kind = decodeValue(line.substr(equals + 1), e.text);
         if (kind == ValueKind::Typed) return ParseResult::Damaged;
         e.hasText = kind == ValueKind::Text;
         doc.entries.push_back(std::move(e));
@@ -546,34 +540,16 @@ bool hasGroup(const Document& doc, std::string_view group) {
 }
 
 std::string serialise(const Document& doc, std::string_view key, std::string_view text) {
-    // The section of the new value: the first component of its key, or the top level.
-    size_t slash = key.find('/');
-    std::string newSection =
-        slash == std::string_view::npos ? std::string() : std::string(key.substr(0, slash));
-    std::string_view newRest = slash == std::string_view::npos ? key : key.substr(slash + 1);
-
-    // Sections in order of first appearance; within each, the surviving lines in file order.
+    // Sections in order of first appearance; within each, the surviving values in file order.
     struct Out {
         std::string name;
-        std::string head;
         std::vector<const Entry*> lines;
     };
     std::vector<Out> sections;
-    auto sectionFor = [&](const std::string& name, std::string_view rawHead) -> Out& {
+    auto sectionFor = [&](const std::string& name) -> Out& {
         for (Out& s : sections)
             if (s.name == name) return s;
-        Out s;
-        s.name = name;
-        if (name.empty()) {
-            s.head = "General";
-        } else if (!rawHead.empty()) {
-            s.head = rawHead;
-        } else if (equalsNoCase(name, "general")) {
-            s.head = "%" + name;
-        } else {
-            appendEscapedKey(s.head, name);
-        }
-        sections.push_back(std::move(s));
+        sections.push_back(Out{name, {}});
         return sections.back();
     };
     // Of several lines of one key only the last counts; the others go.
@@ -581,39 +557,46 @@ std::string serialise(const Document& doc, std::string_view key, std::string_vie
     for (size_t i = 0; i < doc.entries.size(); ++i) last[doc.entries[i].key] = i;
     for (size_t i = 0; i < doc.entries.size(); ++i) {
         const Entry& e = doc.entries[i];
-        if (last[e.key] != i) continue;
-        sectionFor(e.section, e.rawHead).lines.push_back(&e);
+        if (last[e.key] == i) sectionFor(e.section).lines.push_back(&e);
     }
-    Out& target = sectionFor(newSection, {});
-    std::string value = escapedValue(text);
+    // The new value's section: the first component of its key, or the top level.
+    size_t slash = key.find('/');
+    Out& target = sectionFor(slash == std::string_view::npos ? std::string()
+                                                             : std::string(key.substr(0, slash)));
 
+    // Every line is spelt afresh by our own escapes, whatever spelling the file used: what is
+    // written always reads back as the same keys and values.
     std::string out;
     bool placed = false;
-    bool first = true;
+    auto line = [&out](std::string_view section, std::string_view fullKey,
+                       const std::string& value) {
+        appendEscapedKey(out, section.empty() ? fullKey : fullKey.substr(section.size() + 1));
+        out += '=';
+        out += value;
+        out += '\n';
+    };
     for (const Out& s : sections) {
         bool isTarget = &s == &target;
         if (s.lines.empty() && !isTarget) continue;
-        if (!first) out += '\n';
-        first = false;
+        if (!out.empty()) out += '\n';
         out += '[';
-        out += s.head;
+        if (s.name.empty())
+            out += "General";
+        else if (equalsNoCase(s.name, "general"))
+            out += "%" + s.name;
+        else
+            appendEscapedKey(out, s.name);
         out += "]\n";
         for (const Entry* e : s.lines) {
-            out += e->rawKey;
-            out += '=';
             if (e->key == key) {
-                out += value;
+                line(s.name, e->key, escapedValue(text));
                 placed = true;
             } else {
-                out += e->rawValue;
+                line(s.name, e->key, e->hasText ? escapedValue(e->text) : "@Invalid()");
             }
-            out += '\n';
         }
         if (isTarget && !placed) {
-            appendEscapedKey(out, newRest);
-            out += '=';
-            out += value;
-            out += '\n';
+            line(s.name, key, escapedValue(text));
             placed = true;
         }
     }

@@ -15,16 +15,13 @@ std::string storedKey(const char* keyPath, const char* valueName);
 std::string storedGroup(const char* keyPath);
 
 struct Entry {
-    std::string section;        // decoded section name; empty for the top level
-    std::string_view rawHead;   // the section's name as the file spells it
-    std::string_view rawKey;    // the key as the file spells it, relative to its section
-    std::string_view rawValue;  // everything after '=', kept as written
-    std::string key;            // the decoded full key
-    std::string text;           // the decoded value
-    bool hasText = false;       // false for a value that is not text (read as absent)
+    std::string section;   // decoded section name; empty for the top level
+    std::string key;       // the decoded full key
+    std::string text;      // the decoded value
+    bool hasText = false;  // false for a value that is not text (read as absent)
 };
 
-// A parsed file. The views point into the text handed to parse, which must outlive it.
+// A parsed file: every value decoded to text once, nothing else made of it.
 struct Document {
     std::vector<Entry> entries;  // in file order; a later entry of the same key wins
 };
@@ -41,9 +38,9 @@ bool lookup(const Document& doc, std::string_view key, std::string& out);
 // Whether any value lives under the group (a decoded key path), or the group is the top level.
 bool hasGroup(const Document& doc, std::string_view group);
 
-// The whole file with the value of key set to text: existing sections and lines keep their order
-// and spelling, the new value replaces every earlier one of its key, a new key goes to the end of
-// its section and a new section to the end of the file.
+// The whole file with the value of key set to text: existing sections and values keep their order
+// (spelt as the game spells them), the new value replaces every earlier one of its key, a new key
+// goes to the end of its section and a new section to the end of the file.
 std::string serialise(const Document& doc, std::string_view key, std::string_view text);
 
 }  // namespace plat::ini

@@ -3,12 +3,15 @@
 // (comments, quotes, lists, escapes, line ends) read as a hand-edited file means them.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/inifile.h"
 #include "support.h"
 
 namespace {
@@ -176,4 +179,95 @@ TEST(StoreFormat, OtherSpellingsReadAsMeant) {
         writeFile(t.file(), c.file);
         EXPECT_EQ(read("Main", "v"), c.expected);
     }
+}
+
+namespace {
+
+// A random file of the format's pieces: sections spelt several ways, keys with escapes, values
+// quoted, listed, escaped and carried over lines, comments, blank lines and both line ends.
+std::string randomFile(std::mt19937& rng) {
+    auto pick = [&rng](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
+    };
+    const std::vector<std::string> heads = {"[Software]",   "[General]", "[%General]", "[]",
+                                            "[So%66tware]", " [Top] ",   "[a b]",      "[main]"};
+    const std::vector<std::string> keys = {
+        "v", "Veltrix%20Software\\Game", "%25", "a\\b", "x y", "%U0041", "%zz", "\"q=k\"", "K%5C",
+        "k "};
+    const std::vector<std::string> values = {"1",
+                                             "",
+                                             " spaced ",
+                                             "\"a;b\"",
+                                             "a, b",
+                                             "\\x41\\102",
+                                             "@@x",
+                                             "@x",
+                                             "@ByteArray(\\xff)",
+                                             "x ; note",
+                                             "ab\\\ncd",
+                                             "\"line\nbreak\"",
+                                             "\\q\\",
+                                             "J\xc3\xb6rg",
+                                             "\\0\\0",
+                                             "\"\"",
+                                             "\xff\xfe"};
+    const std::vector<std::string> ends = {"\n", "\r\n", "\n\n", "\r"};
+    std::string file;
+    int lines = std::uniform_int_distribution<int>(1, 12)(rng);
+    for (int i = 0; i < lines; ++i) {
+        int kind = std::uniform_int_distribution<int>(0, 9)(rng);
+        if (kind == 0)
+            file += pick(heads);
+        else if (kind == 1)
+            file += "; a comment";
+        else
+            file += pick(keys) + (kind == 2 ? " = " : "=") + pick(values);
+        file += pick(ends);
+    }
+    return file;
+}
+
+}  // namespace
+
+// Whatever a good file holds and however it is spelt, a write changes its one value and reads
+// every other back as before; a damaged or mangled file is refused without harm.
+TEST(StoreFormat, RandomFilesKeepEveryOtherValueThroughAWrite) {
+    std::mt19937 rng(1027);
+    int good = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string file = randomFile(rng);
+        if (round % 4 == 3) {  // a few bytes changed at random
+            for (int k = 0; k < 3 && !file.empty(); ++k)
+                file[std::uniform_int_distribution<size_t>(0, file.size() - 1)(rng)] =
+                    static_cast<char>(std::uniform_int_distribution<int>(0, 255)(rng));
+        }
+        plat::ini::Document doc;
+        if (plat::ini::parse(file, doc) != plat::ini::ParseResult::Good) continue;
+        ++good;
+        std::map<std::string, std::string> before;
+        for (const auto& e : doc.entries) {
+            std::string v;
+            before[e.key] = plat::ini::lookup(doc, e.key, v) ? v : "<absent>";
+        }
+        std::string key = doc.entries.empty() || round % 2
+                              ? plat::ini::storedKey("Software\\New Key", "v")
+                              : doc.entries[round % doc.entries.size()].key;
+        const std::string text = "new\n\"value\"; @x";
+        std::string written = plat::ini::serialise(doc, key, text);
+        plat::ini::Document again;
+        ASSERT_EQ(plat::ini::parse(written, again), plat::ini::ParseResult::Good)
+            << file << "\n--\n"
+            << written;
+        std::string v;
+        ASSERT_TRUE(plat::ini::lookup(again, key, v)) << key << "\n" << file << "\n--\n" << written;
+        EXPECT_EQ(v, text);
+        for (const auto& [k, old] : before) {
+            if (k == key) continue;
+            std::string now;
+            EXPECT_EQ(plat::ini::lookup(again, k, now) ? now : "<absent>", old) << k << "\n"
+                                                                                << file << "\n--\n"
+                                                                                << written;
+        }
+    }
+    EXPECT_GT(good, 1000);
 }
