@@ -13,7 +13,7 @@
 #include "net/identity.h"
 #include "platform/platform.h"
 #include "platform/posix/filestore.h"
-#include "setup/settings.h"
+#include "settings/settings.h"
 
 namespace {
 
