@@ -287,8 +287,10 @@ void Lock::release() {
 bool Lock::acquire(const std::string& path, int waitMs) {
     release();
     std::string name = path + ".lck";
-    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Never through a link, and never waiting on a pipe someone put in its place.
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | flags, 0600);
+    if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_RDONLY | flags);
     if (fd < 0) return false;
     long long deadline = nowMs() + (waitMs > 0 ? waitMs : 0);
     unsigned seed = static_cast<unsigned>(::getpid());
