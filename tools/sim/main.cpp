@@ -15,6 +15,7 @@
 #include "core/hooks.h"
 #include "core/random.h"
 #include "core/results.h"
+#include "core/soundevents.h"
 #include "core/text.h"
 
 namespace {
@@ -77,7 +78,7 @@ void onButtons(int) {
     ++turnsPassed;
 }  // called once by every change of turn
 void onSound(int code) {
-    if (code == 1) {
+    if (code == SOUND_BUST) {
         ++busts;
         bustThrow = turnState.rollArea;
     }

@@ -5,14 +5,15 @@
 #include "core/awards.h"
 #include "core/text.h"
 #include "net/netsocket.h"
+#include "program/shell.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
-#include "setup/awardstore.h"
+#include "settings/awardstore.h"
+#include "settings/settings.h"
 #include "setup/dialogs.h"
-#include "setup/settings.h"
 #include "shell/app.h"
 #include "shell/board.h"
 #include "shell/dialogs.h"
-#include "shell/shell.h"
 
 static void deleteSocket() {
     delete netSocket;
@@ -46,6 +47,7 @@ static int WinMain() {
     if (settingDecimal(build) == 0)
         for (int i = 0; i < AWARD_COUNT; ++i) writeAwardCheck(i, awards[i].holder);
     WriteSetting(MainKey, Build, "1027");
+    TellStoreProblem();
 
     awardsWindow = CreateAwardsWindow();
     if (!awardsWindow) ShowError("Error", "Fail to create awards dialog");
@@ -55,7 +57,7 @@ static int WinMain() {
 
     if (firstTime == 1) {
         WriteSetting(MainKey, FirstTime, "0");
-        plat::showHelp(mainWindow, 31);
+        plat::showHelp(mainWindow, CMD_HELP_NEW_PLAYER);
     }
 
     const intptr_t result = RunNewGameDialog();
@@ -66,7 +68,8 @@ static int WinMain() {
         plat::messageBox(plat::focusWindow(), text, "NewGame Dialog", plat::MsgBox::Ok);
     }
 
-    if (mainWindow && !plat::installAccelerators(mainWindow, findAccelerators(108))) plat::beep();
+    if (mainWindow && !plat::installAccelerators(mainWindow, findAccelerators(GAME_ACCELERATORS)))
+        plat::beep();
     if (mainWindow) plat::setFocus(mainWindow);
     const int code = plat::runMessageLoop();
     deleteSocket();
@@ -74,6 +77,7 @@ static int WinMain() {
 }
 
 int main(int argc, char** argv) {
+    installProgramResources();
     if (!plat::init(argc, argv)) {
         std::fprintf(stderr, "Quorvane Dice: cannot open a display (is DISPLAY set?)\n");
         return 1;
