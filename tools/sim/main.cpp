@@ -9,6 +9,7 @@
 
 #include "core/computer.h"
 #include "core/engine.h"
+#include "core/expert.h"
 #include "core/game.h"
 #include "core/hooks.h"
 #include "core/random.h"
@@ -22,19 +23,23 @@ struct Options {
     int target = 10000;
     int twos = 1;
     uint32_t seed = 1;
+    int32_t levels[MAX_SEATS] = {0, 0, 0, 0, 0, 0};  // ComputerLevel by seat
 };
 
 // Counters fed by the few hooks the simulator needs; every other hook stays a no-op.
 int gameOverSeen = 0;
 long turnsPassed = 0;
 long busts = 0;
+long seatTurns[MAX_SEATS] = {0, 0, 0, 0, 0, 0};
 
 void onGameOver() {
     gameOverSeen = 1;
 }
+// Called once by every change of turn, after the turn has passed to the new seat.
 void onButtons(int) {
     ++turnsPassed;
-}  // called once by every change of turn
+    if (currentSeat >= 0 && currentSeat < MAX_SEATS) ++seatTurns[currentSeat];
+}
 void onSound(int code) {
     if (code == 1) ++busts;
 }
@@ -42,7 +47,8 @@ void onSound(int code) {
 int usage() {
     std::fprintf(stderr,
                  "usage: qd-sim [--games N] [--seats K (1..6)] [--target T] [--twos 0|1] "
-                 "[--seed S]\n");
+                 "[--seed S] [--levels L]\n"
+                 "  L: one letter per seat, s standard or e expert (seats beyond L: standard)\n");
     return 2;
 }
 
@@ -51,6 +57,20 @@ bool parseLong(const char* text, long low, long high, long* out) {
     long v = std::strtol(text, &end, 10);
     if (end == text || *end != '\0' || v < low || v > high) return false;
     *out = v;
+    return true;
+}
+
+bool parseLevels(const char* text, int32_t* levels) {
+    const size_t n = std::strlen(text);
+    if (n < 1 || n > MAX_SEATS) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] == 's')
+            levels[i] = StandardLevel;
+        else if (text[i] == 'e')
+            levels[i] = ExpertLevel;
+        else
+            return false;
+    }
     return true;
 }
 
@@ -70,6 +90,7 @@ int parse(int argc, char** argv, Options* o) {
             o->twos = static_cast<int>(v);
         } else if (std::strcmp(a, "--seed") == 0 && parseLong(value, 0, 4294967295L, &v)) {
             o->seed = static_cast<uint32_t>(v);
+        } else if (std::strcmp(a, "--levels") == 0 && parseLevels(value, o->levels)) {
         } else {
             return 0;
         }
@@ -88,6 +109,7 @@ void setUpGame(const Options& o) {
     for (int i = 0; i < o.seats; ++i) {
         players[i].kind = Computer;
         formatText(players[i].name, NAME_SIZE, "Computer %d", i + 1);
+        computerLevels[i] = o.levels[i];
     }
 }
 }  // namespace
@@ -104,7 +126,11 @@ int main(int argc, char** argv) {
     seedRandom(o.seed);
 
     std::vector<long> wins(static_cast<size_t>(o.seats), 0);
+    std::vector<long long> seatPoints(static_cast<size_t>(o.seats), 0);
     long long points = 0;
+    bool anyExpert = false;
+    for (int i = 0; i < o.seats; ++i) anyExpert = anyExpert || o.levels[i] == ExpertLevel;
+    if (anyExpert) prepareExpert();  // the tables are built once, outside the timed games
     long stuck = 0;
     // A game of even the most timid players ends long before this many actions.
     const long tickLimit = 50L * 1000 * 1000;
@@ -128,7 +154,10 @@ int main(int argc, char** argv) {
         ++turnsPassed;  // the last turn ends the game without a hand-over
         chooseWinner();
         ++wins[static_cast<size_t>(winnerSeat)];
-        for (int i = 0; i < o.seats; ++i) points += players[i].score;
+        for (int i = 0; i < o.seats; ++i) {
+            points += players[i].score;
+            seatPoints[static_cast<size_t>(i)] += players[i].score;
+        }
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -144,6 +173,15 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < o.seats; ++i) {
         std::printf("wins seat %d: %ld\n", i, wins[static_cast<size_t>(i)]);
+    }
+    // Per seat: its level, the points it banked per turn it played, and its share of the wins.
+    for (int i = 0; i < o.seats; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const double perTurn =
+            seatTurns[i] > 0 ? static_cast<double>(seatPoints[k]) / seatTurns[i] : 0.0;
+        std::printf("seat %d (%s): mean points per turn %.1f, wins %ld (%.2f %%)\n", i,
+                    o.levels[i] == ExpertLevel ? "expert" : "standard", perTurn, wins[k],
+                    played > 0 ? 100.0 * wins[k] / played : 0.0);
     }
     if (stuck > 0) {
         std::printf("games that did not finish: %ld\n", stuck);
