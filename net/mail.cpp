@@ -3,9 +3,9 @@
 #include "net/mail.h"
 
 #include "core/game.h"
-#include "shell/app.h"
 
 int32_t pendingAcks = 0;
+int32_t networkAvailable = 0;
 
 int PollMail() {
     if (gameInProgress && (!networkGame || !networkAvailable)) return 0;

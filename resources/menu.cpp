@@ -1,6 +1,6 @@
 // The main window's menu bar and its keyboard accelerators, as data shared by every backend.
 
-#include "resources/names.h"
+#include "platform/names.h"
 #include "resources/resources.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The program's dialog templates as data: controls in tab order, geometry in dialog units.
 // Every backend builds its dialogs from these tables; findDialogTemplate looks them up by name.
 
-#include "resources/names.h"
+#include "platform/names.h"
 #include "resources/resources.h"
 
 namespace {

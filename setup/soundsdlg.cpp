@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "resources/resources.h"
+#include "settings/settings.h"
 #include "setup/dialogs.h"
-#include "setup/settings.h"
 #include "shell/app.h"
 #include "shell/sound.h"
 

@@ -15,7 +15,6 @@ plat::WindowHandle chatWindow = nullptr;
 // puts the two back in step.
 int32_t scoreBoardVisible = 1;
 int32_t awardsVisible = 0;
-int32_t networkAvailable = 0;
 int32_t firstTime = 0;
 
 void ShowError(const char* caption, const char* format, ...) {

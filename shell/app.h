@@ -16,7 +16,6 @@ extern plat::WindowHandle awardsWindow;
 extern plat::WindowHandle chatWindow;
 extern int32_t scoreBoardVisible;  // 1 initially
 extern int32_t awardsVisible;      // 0 initially
-extern int32_t networkAvailable;
 extern int32_t firstTime;
 
 struct CenteredRect {

@@ -6,7 +6,6 @@
 #include "core/layout.h"
 #include "core/text.h"
 #include "shell/app.h"
-#include "shell/shell.h"
 
 const char* const diceStyleLabels[DICE_STYLE_COUNT] = {
     "White", "Red", "Blue", "Green", "Purple", "Black", "Grey", "Red LED", "Green LED"};

@@ -19,6 +19,12 @@ int LoadBoardBitmaps();
 void FreeBoardBitmaps();
 void LoadDieFaces(int style);
 
+// Board pictures besides the dice (score digits 0..9 and the empty field at 10).
+extern plat::BitmapHandle scoreDigitBitmaps[11];
+
+// Test seam: every picture the board copies to the window goes through here.
+extern void (*drawBitmapFn)(plat::WindowHandle window, int x, int y, plat::BitmapHandle bitmap);
+
 void BlitBitmap(int x, int y, plat::BitmapHandle bitmap);
 void DrawScoreNumber(int line, int value);
 void DrawScoreNumbers();

@@ -41,3 +41,7 @@ intptr_t ChatDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intp
             return 0;
     }
 }
+
+void AddChatLine(const char* line) {
+    if (chatWindow && line) plat::listAdd(chatWindow, ID_CHAT_LIST, line);
+}

@@ -6,12 +6,6 @@
 
 #include "platform/platform.h"
 
-// NextPlayer dialog (modal, from the four status texts) and the end of a game.
-void showNextPlayerDialog();
-void HandleGameOver();  // WM_GAMEOVER: winner, results dialog, end of the program unless Play Again
-intptr_t NextPlayerDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
-intptr_t GameResultsDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
-
 // Awards window
 plat::WindowHandle CreateAwardsWindow();  // hidden, owned by the main window
 void fillAwardsWindow();
@@ -26,3 +20,5 @@ intptr_t ScoreBoardDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
 // Chat window (hidden until a network game begins)
 plat::WindowHandle CreateChatWindow();
 intptr_t ChatDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
+// Appends a line to the chat window's list; nothing while there is no chat window.
+void AddChatLine(const char* line);

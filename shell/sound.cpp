@@ -3,15 +3,9 @@
 #include "shell/sound.h"
 
 #include "core/game.h"
-#include "resources/embedded.h"
-#include "setup/settings.h"
+#include "platform/embedded.h"
+#include "settings/settings.h"
 #include "shell/app.h"
-#include "shell/shell.h"
-
-int32_t soundsOn = 1;
-int32_t soundLevelLocal = 0;
-int32_t soundLevelComputer = 0;
-int32_t soundLevelNetwork = 0;
 
 void (*playWaveFn)(const unsigned char*, size_t) = plat::playWave;
 
@@ -50,21 +44,6 @@ void LoadGameSounds() {
 
 void FreeGameSounds() {
     for (auto& s : soundResources) s = LoadedSound{nullptr, 0};
-}
-
-// The switch and the levels are read into 80-byte buffers, so any stored text up to 79
-// characters counts: only "0" means off.
-static int32_t readSwitch(SettingValue value, const char* defaultText) {
-    char text[80];
-    ReadSetting(MainKey, value, text, sizeof text, defaultText);
-    return settingIsOn(text);
-}
-
-void ReadSoundSettings() {
-    soundLevelLocal = readSwitch(SoundsLocal, "0");
-    soundLevelComputer = readSwitch(SoundsComputer, "0");
-    soundLevelNetwork = readSwitch(SoundsNetwork, "0");
-    soundsOn = readSwitch(SoundsOn, "1");
 }
 
 int soundResourceFor(int code) {

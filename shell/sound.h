@@ -1,16 +1,14 @@
 // Game sounds by event code, gated by the sound switch and the level of the current seat's kind.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
-extern int32_t soundsOn;
-extern int32_t soundLevelLocal;
-extern int32_t soundLevelComputer;
-extern int32_t soundLevelNetwork;
-
-// Finds the twelve embedded sounds; reads the switch and levels from the settings store.
+// Finds the twelve embedded sounds (the switch and the levels are settings: settings/settings.h).
 void LoadGameSounds();
-void ReadSoundSettings();
+// Sounds found at start-up; released when the main window goes.
+void FreeGameSounds();
+// Test seam: every sound goes through here.
+extern void (*playWaveFn)(const unsigned char* data, size_t size);
 void PlayGameSound(int code);
 // The resource id played for an event code, or 0 for a code without a sound.
 int soundResourceFor(int code);

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "platform/picture.h"
 #include "platform/qt/private.h"
-#include "resources/picture.h"
 
 namespace plat {
 

@@ -6,8 +6,8 @@
 #include <QUrl>
 #include <string>
 
+#include "platform/embedded.h"
 #include "platform/qt/private.h"
-#include "resources/embedded.h"
 
 namespace plat {
 

@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/embedded.h"
 #include "platform/qt/private.h"
-#include "resources/embedded.h"
 
 namespace plat {
 

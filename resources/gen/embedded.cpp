@@ -1,17 +1,15 @@
-// Finds the generated pictures, sounds and help pages by type and name.
+// The generated pictures, sounds and help pages as one table, for the program to hand to the
+// platform at start-up.
 #include "resources/gen/embedded_table.h"
-#include "resources/names.h"
+#include "resources/resources.h"
 
-const EmbeddedResource* findEmbeddedResource(const char* type, const char* name) {
-    if (!type || !name) return nullptr;
-    for (size_t i = 0; i < qdEmbeddedCount; ++i) {
-        const EmbeddedResource& r = qdEmbeddedTable[i];
-        if (sameResourceName(r.type, type) && sameResourceName(r.name, name)) return &r;
-    }
-    return nullptr;
-}
-
-const EmbeddedResource* embeddedResources(size_t* count) {
+const EmbeddedResource* programResources(size_t* count) {
     if (count) *count = qdEmbeddedCount;
     return qdEmbeddedTable;
+}
+
+void installProgramResources() {
+    size_t count = 0;
+    const EmbeddedResource* table = programResources(&count);
+    plat::setEmbeddedResources(table, count);
 }

@@ -1,7 +1,7 @@
 // The table of embedded resources that the generator writes; the lookup code reads it.
 #pragma once
 
-#include "resources/embedded.h"
+#include "platform/embedded.h"
 
 extern const EmbeddedResource qdEmbeddedTable[];
 extern const size_t qdEmbeddedCount;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gen.h"
-#include "resources/picture.h"
+#include "platform/picture.h"
 
 namespace {
 

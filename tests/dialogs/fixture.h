@@ -15,9 +15,11 @@
 #include "core/game.h"
 #include "core/hooks.h"
 #include "core/text.h"
+#include "net/hooks.h"
+#include "net/mail.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "setup/dialogs.h"
-#include "setup/settings.h"
 #include "shell/app.h"
 #include "shell/dialogs.h"
 
@@ -42,6 +44,7 @@ protected:
 
         initGameRecords();
         resetHooks();
+        resetNetHooks();
         for (int i = 0; i < AWARD_COUNT; ++i) {
             copyText(awards[i].holder, sizeof awards[i].holder, defaultAwardHolder);
             awards[i].value = awardDefaults[i];
@@ -89,6 +92,7 @@ protected:
         if (mainWindow && plat::isWindow(mainWindow)) plat::destroyWindow(mainWindow);
         mainWindow = nullptr;
         resetHooks();
+        resetNetHooks();
         std::filesystem::remove(settingsFile);
     }
 

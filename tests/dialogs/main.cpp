@@ -5,8 +5,10 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "resources/resources.h"
 
 int main(int argc, char** argv) {
+    installProgramResources();
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests needs no windows, and must work without a display.
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "settings/settings.h"
 #include "shell/sound.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "fixture.h"
+#include "program/shell.h"
 #include "setup/dialogs.h"
 #include "shell/board.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "core/awards.h"
 #include "core/text.h"
 #include "fixture.h"
+#include "net/hooks.h"
+#include "program/shell.h"
 #include "resources/resources.h"
 
 namespace {
@@ -428,6 +430,36 @@ TEST_F(WindowsTest, ChatWindowStartsHiddenAndCloseDestroysIt) {
     plat::sendMessage(window, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     EXPECT_EQ(chatWindow, nullptr);
     EXPECT_FALSE(plat::isWindow(window));
+}
+
+// The network code reaches the window only through its own hook table, which the program fills.
+TEST_F(WindowsTest, NetworkHooksReachTheChatWindowAndTheNextPlayerDialog) {
+    netHooks.addChatLine("before the window");  // the defaults do nothing
+    netHooks.seatJoined(0);
+    netHooks.showNextPlayer();
+
+    ASSERT_NE(CreateChatWindow(), nullptr);
+    InstallShellHooks();
+    EXPECT_EQ(netHooks.showNextPlayer, &showNextPlayerDialog);
+    netHooks.addChatLine("one");
+    netHooks.addChatLine("two");
+    ASSERT_EQ(plat::listCount(chatWindow, 1016), 2);
+    EXPECT_EQ(plat::listText(chatWindow, 1016, 0), "one");
+    EXPECT_EQ(plat::listText(chatWindow, 1016, 1), "two");
+    netHooks.addChatLine(nullptr);
+    EXPECT_EQ(plat::listCount(chatWindow, 1016), 2);
+
+    plat::sendMessage(chatWindow, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
+    netHooks.addChatLine("after the window");  // no window: nothing to add to
+
+    NetHooks partial{};
+    partial.addChatLine = AddChatLine;
+    installNetHooks(partial);  // the gaps are no-ops again
+    netHooks.seatJoined(1);
+    netHooks.showNextPlayer();
+    EXPECT_EQ(netHooks.addChatLine, &AddChatLine);
+    resetNetHooks();
+    EXPECT_NE(netHooks.addChatLine, &AddChatLine);
 }
 
 }  // namespace

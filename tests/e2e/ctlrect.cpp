@@ -51,6 +51,7 @@ int boardRect(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    installProgramResources();
     if (argc >= 2 && std::string(argv[1]) == "board") return boardRect(argc, argv);
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: qd-e2e-rect <template> [control id]\n");

@@ -1,12 +1,11 @@
 // A few made-up pictures and help pages, encoded here, standing in for the program's resources
 // so the platform tests know every pixel they look at.
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "resources/embedded.h"
-#include "resources/picture.h"
+#include "platform/embedded.h"
+#include "platform/picture.h"
 
 namespace {
 
@@ -57,25 +56,8 @@ Table& table() {
     return t;
 }
 
-bool sameName(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        const char x = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
-        const char y = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b - 'A' + 'a') : *b;
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
 }  // namespace
 
-const EmbeddedResource* findEmbeddedResource(const char* type, const char* name) {
-    if (!type || !name) return nullptr;
-    for (const EmbeddedResource& r : table().entries)
-        if (std::strcmp(r.type, type) == 0 && sameName(r.name, name)) return &r;
-    return nullptr;
-}
-
-const EmbeddedResource* embeddedResources(size_t* count) {
-    if (count) *count = table().entries.size();
-    return table().entries.data();
+void installFakeResources() {
+    plat::setEmbeddedResources(table().entries.data(), table().entries.size());
 }

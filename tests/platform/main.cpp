@@ -5,7 +5,11 @@
 
 #include "platform/platform.h"
 
+// The made-up table of fake_resources.cpp.
+void installFakeResources();
+
 int main(int argc, char** argv) {
+    installFakeResources();
     // Listing the tests (as the build does to register them) needs no display.
     bool listing = false;
     for (int i = 1; i < argc; ++i)

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/embedded.h"
 #include "platform/platform.h"
 
 using namespace plat;
+
+void installFakeResources();  // fake_resources.cpp
 
 namespace {
 
@@ -371,6 +374,38 @@ TEST(Help, ShowsPagesByContextAndFollowsLinks) {
     testFollowHelpLink("topic22.html");
     EXPECT_EQ(testHelpPage(), "topic22.html");
     EXPECT_NE(testHelpText().find("Three ones score a thousand."), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The resource table the program hands over at start-up
+
+TEST(EmbeddedResources, AreFoundOnlyInTheTableHandedOver) {
+    size_t count = 0;
+    const EmbeddedResource* all = embeddedResources(&count);
+    ASSERT_EQ(count, 5u);
+    EXPECT_EQ(findEmbeddedResource("bitmap", "TESTPIC"), &all[0]);  // type and name, any case
+    size_t size = 0;
+    EXPECT_EQ(resourceData("HELP", "topic22.html", &size), all[3].data);
+    EXPECT_EQ(size, all[3].size);
+
+    // A later table replaces the first; a null one leaves nothing to find, whatever its count.
+    const unsigned char bytes[] = {1, 2, 3};
+    const EmbeddedResource other[] = {{"SOUND", "Beep", bytes, sizeof bytes}};
+    setEmbeddedResources(other, 1);
+    EXPECT_EQ(findEmbeddedResource("BITMAP", "TestPic"), nullptr);
+    EXPECT_EQ(findEmbeddedResource("SOUND", "beep"), &other[0]);
+    setEmbeddedResources(nullptr, 5);
+    EXPECT_EQ(embeddedResources(&count), nullptr);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(findEmbeddedResource("SOUND", "Beep"), nullptr);
+    EXPECT_EQ(resourceData("HELP", "topic22.html", &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(loadBitmap("TestPic"), nullptr);
+
+    installFakeResources();
+    BitmapHandle picture = loadBitmap("TestPic");
+    EXPECT_NE(picture, nullptr);
+    freeBitmap(picture);
 }
 
 // ---------------------------------------------------------------------------------------------

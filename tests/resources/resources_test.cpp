@@ -1,6 +1,8 @@
 // Checks that every picture, sound and help page the program asks for is embedded and sound:
 // picture sizes and pixels, the picture parser's refusals, WAVE format and length, help links,
 // and the lookup rules.
+#include "resources/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,10 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "resources/embedded.h"
-#include "resources/picture.h"
+#include "platform/embedded.h"
+#include "platform/picture.h"
 
 namespace {
+
+// The program's own table, handed to the platform before any test looks a resource up.
+[[maybe_unused]] const bool resourcesInstalled = (installProgramResources(), true);
 
 struct PictureCase {
     std::string type;

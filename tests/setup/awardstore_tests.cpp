@@ -8,8 +8,8 @@
 #include "core/awards.h"
 #include "core/text.h"
 #include "platform/platform.h"
-#include "setup/awardstore.h"
-#include "setup/settings.h"
+#include "settings/awardstore.h"
+#include "settings/settings.h"
 #include "support.h"
 
 namespace {

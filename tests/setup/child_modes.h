@@ -1,7 +1,7 @@
 // What the tests and the child runs of the test program agree on.
 #pragma once
 
-#include "setup/settings.h"
+#include "settings/settings.h"
 
 constexpr const char* raceKeyPath = "Software\\Veltrix Software\\Quorvane Dice\\Race";
 

@@ -11,7 +11,7 @@
 #include "core/game.h"
 #include "net/identity.h"
 #include "platform/platform.h"
-#include "setup/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "child_modes.h"
 #include "platform/platform.h"
-#include "setup/settings.h"
+#include "settings/settings.h"
 #include "support.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "program/shell.h"
 #include "shell/app.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "core/game.h"
 #include "core/layout.h"
+#include "program/shell.h"
 #include "shell/app.h"
-#include "shell/shell.h"
 
 namespace {
 

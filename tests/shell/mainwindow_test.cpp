@@ -13,9 +13,9 @@
 #include "core/layout.h"
 #include "core/text.h"
 #include "net/mail.h"
+#include "program/shell.h"
 #include "shell/app.h"
 #include "shell/board.h"
-#include "shell/shell.h"
 
 namespace {
 

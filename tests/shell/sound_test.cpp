@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/game.h"
-#include "resources/embedded.h"
-#include "setup/settings.h"
+#include "platform/embedded.h"
+#include "program/shell.h"
+#include "settings/settings.h"
 #include "shell/app.h"
-#include "shell/shell.h"
 
 namespace {
 

@@ -173,6 +173,7 @@ TEST(TemplatesWidgetsState, SoundListsTakeTheirEntries) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    installProgramResources();
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests needs no widgets, and may run where no display can be opened.
     if (!GTEST_FLAG_GET(list_tests) && !plat::init(argc, argv)) {

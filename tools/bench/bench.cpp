@@ -22,9 +22,11 @@
 #include "core/hooks.h"
 #include "core/text.h"
 #include "platform/platform.h"
+#include "program/shell.h"
+#include "resources/resources.h"
+#include "settings/settings.h"
 #include "shell/app.h"
 #include "shell/board.h"
-#include "shell/shell.h"
 #include "shell/sound.h"
 
 namespace {
@@ -214,6 +216,7 @@ double field(const QByteArray& out, const char* key) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    installProgramResources();
     bool quick = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--computer-game") == 0)

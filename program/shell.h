@@ -16,23 +16,23 @@ int LoadGameResources();
 void ShowTitleBanner(int pauseMs);
 // Shows the main window, paints it at once, then shows the Roll and Stay buttons.
 void ShowMainWindow();
-// Fills the core's hook table with the shell's drawing, sound, dialog and awards routines.
+// Fills the core's hook table with the shell's drawing, sound, dialog and awards routines, and
+// the network code's hook table with the window's answers to it.
 void InstallShellHooks();
 // Roll and Stay buttons: both enabled with the focus on Roll, or both disabled.
 void SetPlayButtons(int enabled);
 
+// NextPlayer dialog (modal, from the four status texts) and the end of a game.
+void showNextPlayerDialog();
+void HandleGameOver();  // WM_GAMEOVER: winner, results dialog, end of the program unless Play Again
+intptr_t NextPlayerDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
+intptr_t GameResultsDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
+
 intptr_t MainWndProc(plat::WindowHandle window, unsigned msg, intptr_t wParam, intptr_t lParam);
 extern int32_t timerBusy;
 
-// Sounds found at start-up; released when the main window goes.
-void FreeGameSounds();
-
-// Board pictures besides the dice (score digits 0..9 and the empty field at 10).
-extern plat::BitmapHandle scoreDigitBitmaps[11];
-
-// Test seams: the routines the shell reaches the outside through, replaceable by tests.
-extern void (*playWaveFn)(const unsigned char* data, size_t size);
-extern void (*drawBitmapFn)(plat::WindowHandle window, int x, int y, plat::BitmapHandle bitmap);
+// Test seams: the routines the main window reaches the outside through, replaceable by tests
+// (the board's and the sounds' own are in shell/board.h and shell/sound.h).
 extern int (*pollMailFn)();
 extern void (*computerTickFn)();
 

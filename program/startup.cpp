@@ -8,13 +8,14 @@
 #include "core/layout.h"
 #include "core/random.h"
 #include "net/identity.h"
+#include "net/mail.h"
 #include "net/netsocket.h"
+#include "program/shell.h"
 #include "resources/resources.h"
-#include "setup/settings.h"
+#include "settings/settings.h"
 #include "shell/app.h"
 #include "shell/banner/banner.h"
 #include "shell/board.h"
-#include "shell/shell.h"
 #include "shell/sound.h"
 
 int envFlag(const char* name) {

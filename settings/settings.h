@@ -2,6 +2,8 @@
 // written as soon as it changes.
 #pragma once
 
+#include <cstdint>
+
 enum SettingsKey { MainKey = 0, AwardsKey = 1 };
 
 enum SettingValue {
@@ -53,3 +55,11 @@ int WriteSetting(SettingsKey key, SettingValue value, const char* text);
 int settingDecimal(const char* text);              // leading decimal digits, 0 for none
 int settingScanInt(const char* text, int* value);  // 1 and *value set when a number is found
 int settingIsOn(const char* text);                 // 1 unless the text is exactly "0"
+
+// The sound switch and the levels of the three kinds of seat (1 = sounds on), as stored.
+extern int32_t soundsOn;
+extern int32_t soundLevelLocal;
+extern int32_t soundLevelComputer;
+extern int32_t soundLevelNetwork;
+// Reads the switch and the levels from the settings store.
+void ReadSoundSettings();

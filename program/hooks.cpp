@@ -2,11 +2,12 @@
 // sounds, opens the NextPlayer dialog, ends the game and stores awards.
 #include "core/hooks.h"
 
-#include "setup/awardstore.h"
+#include "net/hooks.h"
+#include "program/shell.h"
+#include "settings/awardstore.h"
 #include "shell/app.h"
 #include "shell/board.h"
 #include "shell/dialogs.h"
-#include "shell/shell.h"
 #include "shell/sound.h"
 
 void SetPlayButtons(int enabled) {
@@ -22,6 +23,12 @@ static void gameOverMessage() {
 // Network play is not built yet: there is nobody to send the board to.
 static int sendBoardMailStub(int, int) {
     return 0;
+}
+
+// A joiner's name and score appear on the score board and the board's name plate.
+static void seatJoinedRedraw(int) {
+    UpdateScoreBoard();
+    DrawBoard();
 }
 
 void InstallShellHooks() {
@@ -46,4 +53,10 @@ void InstallShellHooks() {
     h.fillAwardsWindow = fillAwardsWindow;
     h.sendBoardMail = sendBoardMailStub;
     installHooks(h);
+
+    NetHooks n{};
+    n.seatJoined = seatJoinedRedraw;
+    n.showNextPlayer = showNextPlayerDialog;
+    n.addChatLine = AddChatLine;
+    installNetHooks(n);
 }

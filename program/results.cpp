@@ -7,6 +7,7 @@
 #include "core/engine.h"
 #include "core/game.h"
 #include "core/text.h"
+#include "program/shell.h"
 #include "resources/resources.h"
 #include "setup/dialogs.h"
 #include "shell/app.h"

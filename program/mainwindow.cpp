@@ -8,12 +8,13 @@
 #include "core/game.h"
 #include "core/layout.h"
 #include "net/mail.h"
+#include "program/shell.h"
 #include "setup/dialogs.h"
 #include "shell/app.h"
 #include "shell/banner/banner.h"
 #include "shell/board.h"
 #include "shell/dialogs.h"
-#include "shell/shell.h"
+#include "shell/sound.h"
 
 int32_t timerBusy = 0;
 int (*pollMailFn)() = PollMail;

@@ -1,6 +1,6 @@
 // The settings store of the game: the key paths and value names it keeps, reads with a default,
 // writes, and the conversions the readers apply to the stored texts.
-#include "setup/settings.h"
+#include "settings/settings.h"
 
 #include <climits>
 #include <cstring>
@@ -130,4 +130,24 @@ int settingScanInt(const char* text, int* value) {
 
 int settingIsOn(const char* text) {
     return text && std::strcmp(text, "0") == 0 ? 0 : 1;
+}
+
+int32_t soundsOn = 1;
+int32_t soundLevelLocal = 0;
+int32_t soundLevelComputer = 0;
+int32_t soundLevelNetwork = 0;
+
+// The switch and the levels are read into 80-byte buffers, so any stored text up to 79
+// characters counts: only "0" means off.
+static int32_t readSwitch(SettingValue value, const char* defaultText) {
+    char text[80];
+    ReadSetting(MainKey, value, text, sizeof text, defaultText);
+    return settingIsOn(text);
+}
+
+void ReadSoundSettings() {
+    soundLevelLocal = readSwitch(SoundsLocal, "0");
+    soundLevelComputer = readSwitch(SoundsComputer, "0");
+    soundLevelNetwork = readSwitch(SoundsNetwork, "0");
+    soundsOn = readSwitch(SoundsOn, "1");
 }

@@ -5,14 +5,14 @@
 #include "core/awards.h"
 #include "core/text.h"
 #include "net/netsocket.h"
+#include "program/shell.h"
 #include "resources/resources.h"
-#include "setup/awardstore.h"
+#include "settings/awardstore.h"
+#include "settings/settings.h"
 #include "setup/dialogs.h"
-#include "setup/settings.h"
 #include "shell/app.h"
 #include "shell/board.h"
 #include "shell/dialogs.h"
-#include "shell/shell.h"
 
 static void deleteSocket() {
     delete netSocket;
@@ -74,6 +74,7 @@ static int WinMain() {
 }
 
 int main(int argc, char** argv) {
+    installProgramResources();
     if (!plat::init(argc, argv)) {
         std::fprintf(stderr, "Quorvane Dice: cannot open a display (is DISPLAY set?)\n");
         return 1;

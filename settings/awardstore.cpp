@@ -1,13 +1,13 @@
 // The award records in the settings store: loading them at start-up, saving all seven, and the
 // check entry written under the Awards key for each holder of a record.
-#include "setup/awardstore.h"
+#include "settings/awardstore.h"
 
 #include <cstring>
 
 #include "core/awards.h"
 #include "core/text.h"
 #include "platform/platform.h"
-#include "setup/settings.h"
+#include "settings/settings.h"
 
 namespace {
 
