@@ -13,6 +13,7 @@
 #include "core/scoring.h"
 
 int32_t computerLevels[MAX_SEATS] = {0, 0, 0, 0, 0, 0};
+int32_t expertComputerPlayers = 0;
 
 void setComputerLevels(int32_t level) {
     for (int32_t& l : computerLevels) l = level;

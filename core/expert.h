@@ -14,6 +14,10 @@ enum ComputerLevel : int32_t { StandardLevel = 0, ExpertLevel = 1 };
 // a Computer seat later in the game plays at the same level; the simulator sets rows one by one.
 extern int32_t computerLevels[MAX_SEATS];
 
+// The choice of this machine's player: 1 for expert computer players. resetGame copies it into
+// computerLevels, so it applies to games started after it changed.
+extern int32_t expertComputerPlayers;
+
 // Every row to one level.
 void setComputerLevels(int32_t level);
 // The level of the seat whose turn it is (standard for rows out of range or values unknown).

@@ -109,7 +109,6 @@ void setUpGame(const Options& o) {
     for (int i = 0; i < o.seats; ++i) {
         players[i].kind = Computer;
         formatText(players[i].name, NAME_SIZE, "Computer %d", i + 1);
-        computerLevels[i] = o.levels[i];
     }
 }
 }  // namespace
@@ -140,6 +139,8 @@ int main(int argc, char** argv) {
         setUpGame(o);
         gameOverSeen = 0;
         startPlay();
+        // The game's start gives every seat this machine's level; the simulator's are per seat.
+        for (int i = 0; i < o.seats; ++i) computerLevels[i] = o.levels[i];
         --turnsPassed;  // the opening hand-over to seat 0 is not a turn played
         long ticks = 0;
         while (!gameOverSeen && ticks < tickLimit) {
