@@ -332,6 +332,11 @@ void repaintWindow(WindowHandle w);
 
 // Installs the table on the main window; returns false when the table is null.
 bool installAccelerators(WindowHandle mainWindow, const AcceleratorTable* table);
+// Shows a menu item of the window's menu bar with or without a check mark; false when the window
+// has no item with that command id.
+bool checkMenuItem(WindowHandle w, int id, bool checked);
+// 1 when the item shows a check mark, 0 when it does not, -1 when there is no such item.
+int menuItemChecked(WindowHandle w, int id);
 
 // ---------------------------------------------------------------------------------------------
 // Settings store: string values under backslash-separated key paths, one per-user file.

@@ -13,8 +13,13 @@ using plat::MenuTemplate;
 constexpr MenuItem SEPARATOR = {nullptr, 0, nullptr, 0};
 
 const MenuItem gameItems[] = {
-    {"&New...", 11, nullptr, 0}, SEPARATOR, {"So&und...", 12, nullptr, 0},
-    {"&Dice", 8, nullptr, 0},    SEPARATOR, {"E&xit", 14, nullptr, 0},
+    {"&New...", 11, nullptr, 0},
+    SEPARATOR,
+    {"So&und...", 12, nullptr, 0},
+    {"&Dice", 8, nullptr, 0},
+    {"&Expert Computer Players", 15, nullptr, 0},
+    SEPARATOR,
+    {"E&xit", 14, nullptr, 0},
 };
 const MenuItem scoreItems[] = {
     {"&Toggle View", 13, nullptr, 0},

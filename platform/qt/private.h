@@ -2,6 +2,7 @@
 // and the small widget classes that forward toolkit events to window procedures.
 #pragma once
 
+#include <QAction>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -42,6 +43,7 @@ struct Window {
     std::string text;  // the text as given, for controls that show it transformed
     bool hasCaption = false;
     bool hasMenu = false;
+    std::map<int, QPointer<QAction>> menuActions;  // the menu bar's items by command id
     // modal state
     bool modal = false;
     bool ended = false;

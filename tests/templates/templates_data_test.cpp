@@ -476,6 +476,7 @@ TEST(TemplatesData, Menu) {
           {nullptr, 0},
           {"So&und...", 12},
           {"&Dice", 8},
+          {"&Expert Computer Players", 15},
           {nullptr, 0},
           {"E&xit", 14}}},
         {"&Score", {{"&Toggle View", 13}}},
