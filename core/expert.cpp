@@ -467,16 +467,40 @@ void buildOdds(GameOdds& g, const Solved& z, int target) {
             tail += d[static_cast<size_t>(i--)];
         last[k] = i;
     }
+    // A turn that reaches the target leaves the other seat its last turn. For the opened seat the
+    // chance of holding it off, summed over the turns that reach the target, depends only on the
+    // steps still needed (j) and the lead (c); it is summed once for all pairs, from the tail up.
+    const std::vector<double>& opened = z.banks[1];
+    const int topOpened = last[1];
+    const int leads = 2 * size + 1;  // c = a - b + 1 runs from 2 - size to size
+    std::vector<double> beyond(static_cast<size_t>(leads) * static_cast<size_t>(topOpened + 2),
+                               0.0);
+    auto beyondAt = [&](int c, int j) -> double& {
+        return beyond[static_cast<size_t>(c + size) * static_cast<size_t>(topOpened + 2) +
+                      static_cast<size_t>(j)];
+    };
+    for (int c = 2 - size; c <= size; ++c) {
+        for (int j = topOpened; j >= 1; --j) {
+            beyondAt(c, j) =
+                beyondAt(c, j + 1) + opened[static_cast<size_t>(j)] * (1.0 - z.reachAt(0, j + c));
+        }
+    }
     // What the seat to move with a against b gains from its banking turns (K) and its bust chance.
     auto part = [&](int a, int b, double* bust) {
         const std::vector<double>& d = z.banks[a == 0 ? 0 : 1];
         const int top = last[a == 0 ? 0 : 1];
         double k = 0;
-        for (int t = 1; t <= top; ++t) {
-            const double p = d[static_cast<size_t>(t)];
-            if (p == 0) continue;
-            const int x = a + t;
-            k += p * (x >= size ? 1.0 - z.reachAt(0, x - b + 1) : 1.0 - g.at(b, x));
+        const double* row = &g.win[static_cast<size_t>(b) * static_cast<size_t>(size)];
+        const int below = std::min(top, size - 1 - a);
+        for (int t = 1; t <= below; ++t) {
+            k += d[static_cast<size_t>(t)] * (1.0 - row[a + t]);
+        }
+        if (a == 0) {
+            for (int t = std::max(1, size - a); t <= top; ++t) {
+                k += d[static_cast<size_t>(t)] * (1.0 - z.reachAt(0, a + t - b + 1));
+            }
+        } else if (size - a <= top) {
+            k += beyondAt(a - b + 1, std::max(1, size - a));
         }
         *bust = d[0];
         return k;
@@ -733,6 +757,10 @@ int planExpertMove(const DiceArea& area) {
 void prepareExpert() {
     solved(0);
     solved(1);
+}
+
+void prepareExpertGame(int twosRule, int targetScore) {
+    gameOdds(solved(twosRule), targetScore);
 }
 
 double expertTurnValue(int twosRule, int opened) {

@@ -39,6 +39,8 @@ int planExpertMove(const DiceArea& rollArea);
 
 // Solves the turn for both settings of the Two's Rule now rather than at the first expert move.
 void prepareExpert();
+// Works out the odds of a game to this target now rather than at its first expert move.
+void prepareExpertGame(int twosRule, int targetScore);
 
 // Values of the solved turn, for tests and benchmarks (points; probabilities 0..1).
 // Expected points a turn banks from its start on a board already opened, and on one not yet

@@ -140,6 +140,13 @@ int main(int argc, char** argv) {
             twos ? "on" : "off", expertTurnValue(twos, 1), expertTurnValue(twos, 0));
     }
 
+    for (int target : {5000, 10000, 20000}) {
+        start = Clock::now();
+        prepareExpertGame(1, target);
+        std::printf("game odds for two seats to %d worked out in %.2f ms\n", target,
+                    secondsSince(start) * 1e3);
+    }
+
     const long turns = quick ? 20000 : 1000000;
     for (int twos = 1; twos >= 0; --twos) {
         const double e = pointsPerTurn(ExpertLevel, twos, turns);
