@@ -261,8 +261,7 @@ void computerTick() {
         if (networkGame) gameHooks.sendBoardMail(NMT_ROLLED, 1);
         doRoll();
         if (turnState.bustFlag == 1) return;  // the turn has passed
-        int p = currentComputerLevel() == ExpertLevel ? planExpertMove(turnState.rollArea)
-                                                      : planComputerMove(turnState.rollArea);
+        int p = planCurrentSeatMove(turnState.rollArea);
         if (p > 0) {
             computerActions[p] = CA_PAUSE;
             computerActions[p + 1] = CA_PAUSE;

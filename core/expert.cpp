@@ -754,6 +754,10 @@ int planExpertMove(const DiceArea& area) {
     return n;
 }
 
+int planCurrentSeatMove(const DiceArea& area) {
+    return currentComputerLevel() == ExpertLevel ? planExpertMove(area) : planComputerMove(area);
+}
+
 void prepareExpert() {
     solved(0);
     solved(1);

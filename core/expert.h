@@ -37,6 +37,10 @@ ExpertChoice chooseExpertMove(const DiceArea& rollArea);
 // of the computer queue and returns how many entries it wrote; on a stay returns 0.
 int planExpertMove(const DiceArea& rollArea);
 
+// The plan for the seat whose turn it is, at that seat's level: what the computer's tick does after
+// a throw, and what a network role does for a seat it takes over in the middle of a turn.
+int planCurrentSeatMove(const DiceArea& rollArea);
+
 // Solves the turn for both settings of the Two's Rule now rather than at the first expert move.
 void prepareExpert();
 // Works out the odds of a game to this target now rather than at its first expert move.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "core/scoring.h"
@@ -160,6 +161,10 @@ struct KnownCase {
     int heldDice;  // on a roll
 };
 
+void PrintTo(const KnownCase& k, std::ostream* os) {
+    *os << k.what;
+}
+
 class ExpertKnown : public Expert_, public ::testing::WithParamInterface<KnownCase> {};
 
 TEST_P(ExpertKnown, MakesTheRightMove) {
@@ -233,6 +238,32 @@ TEST_F(Expert_, PlaysThroughTheQueueAtTheStandardPace) {
         }
         if (computerActions[0] == CA_STAY) computerTick();
     }
+}
+
+TEST_F(Expert_, EachSeatIsPlannedAtItsOwnLevel) {
+    // Seat 0 at the standard level plans as the standard player does, with its random draws;
+    // seat 1 at the expert level plans without any, the same every time.
+    gameOptions.twosRule = 1;
+    position(3000, 0, 300, {1, 1, 1}, 0, 3, 0);
+    ASSERT_TRUE(lay({5, 4, 3}));
+    computerLevels[0] = StandardLevel;
+    computerLevels[1] = ExpertLevel;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        seedRandom(seed);
+        const int standard = planComputerMove(turnState.rollArea);
+        seedRandom(seed);
+        EXPECT_EQ(planCurrentSeatMove(turnState.rollArea), standard);
+        EXPECT_NE(randomNumber(), -1);  // the draws went on from the same place
+    }
+    currentSeat = 1;
+    players[1].score = 3000;
+    players[0].score = 3000;
+    const int expert = planExpertMove(turnState.rollArea);
+    seedRandom(5);
+    const int before = randomNumber();
+    seedRandom(5);
+    EXPECT_EQ(planCurrentSeatMove(turnState.rollArea), expert);
+    EXPECT_EQ(randomNumber(), before);  // no draw taken
 }
 
 TEST_F(Expert_, TheChoiceReachesEverySeatOfTheNextGame) {
