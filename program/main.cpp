@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "net/netsocket.h"
 #include "program/shell.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "settings/awardstore.h"
 #include "settings/settings.h"
@@ -55,7 +56,7 @@ static int WinMain() {
 
     if (firstTime == 1) {
         WriteSetting(MainKey, FirstTime, "0");
-        plat::showHelp(mainWindow, 31);
+        plat::showHelp(mainWindow, CMD_HELP_NEW_PLAYER);
     }
 
     const intptr_t result = RunNewGameDialog();
@@ -66,7 +67,8 @@ static int WinMain() {
         plat::messageBox(plat::focusWindow(), text, "NewGame Dialog", plat::MsgBox::Ok);
     }
 
-    if (mainWindow && !plat::installAccelerators(mainWindow, findAccelerators(108))) plat::beep();
+    if (mainWindow && !plat::installAccelerators(mainWindow, findAccelerators(GAME_ACCELERATORS)))
+        plat::beep();
     if (mainWindow) plat::setFocus(mainWindow);
     const int code = plat::runMessageLoop();
     deleteSocket();

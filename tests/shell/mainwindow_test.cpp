@@ -14,7 +14,9 @@
 #include "core/layout.h"
 #include "core/text.h"
 #include "net/mail.h"
+#include "platform/testing.h"
 #include "program/shell.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "shell/app.h"
@@ -126,7 +128,7 @@ TEST_F(TickTest, ModalDialogInsideATickStopsNestedTicks) {
                               474,           plat::rgb(0, 128, 0), nullptr, nullptr, MainWndProc};
     mainWindow = plat::createMainWindow(spec);
     ASSERT_NE(mainWindow, nullptr);
-    ASSERT_TRUE(plat::setTimer(mainWindow, 1, 125));
+    ASSERT_TRUE(plat::setTimer(mainWindow, GAME_TIMER, 125));
     pollAnswer = 1;
     runsGame = 1;
     playEnabled = 1;
@@ -155,7 +157,7 @@ TEST_F(TickTest, ModalDialogInsideATickStopsNestedTicks) {
     EXPECT_EQ(ticksWhileOpen, 1);
     EXPECT_GE(ticks, 3);  // ticks go on once the dialog has closed
     EXPECT_EQ(timerBusy, 0);
-    plat::killTimer(mainWindow, 1);
+    plat::killTimer(mainWindow, GAME_TIMER);
     plat::destroyWindow(mainWindow);
     mainWindow = nullptr;
 }
@@ -195,30 +197,30 @@ protected:
 };
 
 TEST_F(CommandTest, SlotKeyFallsBackToTheHoldSlot) {
-    command(302);  // "1": the die in roll slot 0 goes to hold
+    command(CMD_SLOT_FIRST);  // "1": the die in roll slot 0 goes to hold
     EXPECT_EQ(areaText(turnState.rollArea), "013462");
     EXPECT_EQ(areaText(turnState.holdArea), "500000");
-    command(302);  // roll slot 0 is empty now: the held die comes back
+    command(CMD_SLOT_FIRST);  // roll slot 0 is empty now: the held die comes back
     EXPECT_EQ(areaText(turnState.rollArea), "513462");
     EXPECT_EQ(areaText(turnState.holdArea), "000000");
 }
 
 TEST_F(CommandTest, SlotKeyWithBothSlotsEmptyDoesNothing) {
     setArea(turnState.rollArea, {5, 1, 0, 4, 6, 2});
-    command(304);  // "3"
+    command(CMD_SLOT_FIRST + 2);  // "3"
     EXPECT_EQ(areaText(turnState.rollArea), "510462");
     EXPECT_EQ(areaText(turnState.holdArea), "000000");
 }
 
 TEST_F(CommandTest, AllAndNoneKeys) {
-    command(308);  // "N" with an empty hold area
+    command(CMD_HOLD_ALL_BACK);  // "N" with an empty hold area
     EXPECT_EQ(areaText(turnState.rollArea), "513462");
-    command(309);  // "A"
+    command(CMD_HOLD_ALL);  // "A"
     EXPECT_EQ(areaText(turnState.rollArea), "000000");
     EXPECT_EQ(areaText(turnState.holdArea), "513462");
-    command(309);  // "A" with an empty roll area
+    command(CMD_HOLD_ALL);  // "A" with an empty roll area
     EXPECT_EQ(areaText(turnState.holdArea), "513462");
-    command(308);
+    command(CMD_HOLD_ALL_BACK);
     EXPECT_EQ(areaText(turnState.rollArea), "513462");
     EXPECT_EQ(areaText(turnState.holdArea), "000000");
 }
@@ -228,7 +230,7 @@ TEST_F(CommandTest, ComputerSeatRefusesTheMouseButNotTheKeys) {
     click(plat::MSG_LBUTTONDOWN, rollAreaSlots[0]);
     click(plat::MSG_RBUTTONDOWN, rollAreaSlots[1]);
     EXPECT_EQ(areaText(turnState.rollArea), "513462");
-    command(303);  // "2"
+    command(CMD_SLOT_FIRST + 1);  // "2"
     EXPECT_EQ(areaText(turnState.rollArea), "503462");
     EXPECT_EQ(areaText(turnState.holdArea), "010000");
 }
@@ -243,8 +245,8 @@ TEST_F(CommandTest, MouseOnALocalSeat) {
 
 TEST_F(CommandTest, SeatPlayedElsewhereIgnoresKeysAndMouse) {
     copyText(players[0].machineName, NAME_SIZE, "\\\\there");
-    command(302);
-    command(309);
+    command(CMD_SLOT_FIRST);
+    command(CMD_HOLD_ALL);
     click(plat::MSG_LBUTTONDOWN, rollAreaSlots[0]);
     EXPECT_EQ(areaText(turnState.rollArea), "513462");
     EXPECT_EQ(areaText(turnState.holdArea), "000000");
@@ -253,8 +255,8 @@ TEST_F(CommandTest, SeatPlayedElsewhereIgnoresKeysAndMouse) {
 TEST_F(CommandTest, RollAndStayDoNothingWhilePlayIsOff) {
     playEnabled = 0;
     const TurnState before = turnState;
-    command(300);
-    command(301);
+    command(CMD_ROLL);
+    command(CMD_STAY);
     EXPECT_EQ(areaText(turnState.rollArea), areaText(before.rollArea));
     EXPECT_EQ(turnState.rollPoints, before.rollPoints);
     EXPECT_EQ(players[0].score, 0);
@@ -272,8 +274,8 @@ TEST_F(CommandTest, ClientSendFailureIsReported) {
         boxes.push_back(std::string(caption) + "|" + text);
         return static_cast<int>(plat::ID_OK);
     });
-    command(300);
-    command(301);
+    command(CMD_ROLL);
+    command(CMD_STAY);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "SENDMAIL ERROR|Can not send mail [ROLL]. (client)");
     EXPECT_EQ(boxes[1], "SENDMAIL ERROR|Can not send mail [STAY]. (client)");
@@ -315,8 +317,8 @@ TEST_F(CommandTest, QuestionsAndHelpTopics) {
         return static_cast<int>(plat::ID_NO);
     });
     awards[0].value = 12345;
-    command(11);  // New while a game is in progress: No keeps the game
-    command(19);  // Reset Awards: No keeps the records
+    command(CMD_NEW);           // New while a game is in progress: No keeps the game
+    command(CMD_RESET_AWARDS);  // Reset Awards: No keeps the records
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "Are you sure?|Quit the current game and start a new one?|yn");
     EXPECT_EQ(boxes[1], "Are you sure?|Do you want to reset all the award holders and values?|yn");
@@ -326,11 +328,11 @@ TEST_F(CommandTest, QuestionsAndHelpTopics) {
     const struct {
         int id;
         const char* page;
-    } topics[] = {{21, "contents.html"},
-                  {31, "topic31.html"},
-                  {22, "topic22.html"},
-                  {28, "topic28.html"},
-                  {26, "topic26.html"}};
+    } topics[] = {{CMD_HELP_CONTENTS, "contents.html"},
+                  {CMD_HELP_NEW_PLAYER, "topic31.html"},
+                  {CMD_HELP_HOW_TO_PLAY, "topic22.html"},
+                  {CMD_HELP_SCORING, "topic28.html"},
+                  {CMD_HELP_THANKS, "topic26.html"}};
     for (const auto& t : topics) {
         command(t.id);
         EXPECT_EQ(plat::testHelpPage(), t.page) << t.id;
@@ -340,7 +342,7 @@ TEST_F(CommandTest, QuestionsAndHelpTopics) {
 TEST_F(CommandTest, ScoreCommandWithoutAScoreBoardDoesNothing) {
     scoreBoardWindow = nullptr;
     scoreBoardVisible = 1;
-    command(13);
+    command(CMD_SCORE);
     EXPECT_EQ(scoreBoardVisible, 1);
 }
 
@@ -359,22 +361,22 @@ TEST(ExpertChoice, MenuItemAndSettingRoundTrip) {
     initGameRecords();
     ApplyExpertSetting();  // nothing stored yet
     EXPECT_EQ(expertComputerPlayers, 0);
-    EXPECT_EQ(plat::menuItemChecked(mainWindow, 15), 0);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 0);
 
     ASSERT_EQ(WriteSetting(MainKey, ExpertComputers, "1"), 1);
     ApplyExpertSetting();
     EXPECT_EQ(expertComputerPlayers, 1);
-    EXPECT_EQ(plat::menuItemChecked(mainWindow, 15), 1);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 1);
 
-    command(15);
+    command(CMD_EXPERT);
     EXPECT_EQ(expertComputerPlayers, 0);
-    EXPECT_EQ(plat::menuItemChecked(mainWindow, 15), 0);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 0);
     ReadSetting(MainKey, ExpertComputers, text, sizeof text, "?");
     EXPECT_STREQ(text, "0");
 
-    command(15);
+    command(CMD_EXPERT);
     EXPECT_EQ(expertComputerPlayers, 1);
-    EXPECT_EQ(plat::menuItemChecked(mainWindow, 15), 1);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 1);
     ReadSetting(MainKey, ExpertComputers, text, sizeof text, "?");
     EXPECT_STREQ(text, "1");
     expertComputerPlayers = 0;
@@ -384,14 +386,14 @@ TEST(ExpertChoice, MenuItemAndSettingRoundTrip) {
         ASSERT_EQ(WriteSetting(MainKey, ExpertComputers, stored), 1);
         ApplyExpertSetting();
         EXPECT_EQ(expertComputerPlayers, 0) << stored;
-        EXPECT_EQ(plat::menuItemChecked(mainWindow, 15), 0) << stored;
+        EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 0) << stored;
     }
     // Other items carry no check mark; an unknown id is no item.
-    EXPECT_EQ(plat::menuItemChecked(mainWindow, 11), 0);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_NEW), 0);
     EXPECT_EQ(plat::menuItemChecked(mainWindow, 99), -1);
     EXPECT_FALSE(plat::checkMenuItem(mainWindow, 99, true));
     plat::destroyWindow(mainWindow);
-    EXPECT_EQ(plat::menuItemChecked(mainWindow, 15), -1);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), -1);
     mainWindow = nullptr;
     initGameRecords();
 }

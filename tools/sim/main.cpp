@@ -14,6 +14,7 @@
 #include "core/hooks.h"
 #include "core/random.h"
 #include "core/results.h"
+#include "core/soundevents.h"
 #include "core/text.h"
 
 namespace {
@@ -41,7 +42,7 @@ void onButtons(int) {
     if (currentSeat >= 0 && currentSeat < MAX_SEATS) ++seatTurns[currentSeat];
 }
 void onSound(int code) {
-    if (code == 1) ++busts;
+    if (code == SOUND_BUST) ++busts;
 }
 
 int usage() {
