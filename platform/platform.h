@@ -374,6 +374,9 @@ bool storeRead(const char* keyPath, const char* valueName, std::string& out);
 // Writes a value, creating missing keys; atomic, safe against a second writer.
 bool storeWrite(const char* keyPath, const char* valueName, const char* text);
 bool storeKeyExists(const char* keyPath);
+// What the player should be told about the store in this run (a damaged file kept aside and
+// where, a write that failed and why): true once, with the message; false otherwise.
+bool storeProblem(std::string& message);
 
 // ---------------------------------------------------------------------------------------------
 // Sound (sound.cpp)
