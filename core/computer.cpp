@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "core/expert.h"
 #include "core/hooks.h"
 #include "core/layout.h"
 #include "core/random.h"
@@ -220,7 +221,7 @@ void computerTick() {
         if (networkGame) gameHooks.sendBoardMail(NMT_ROLLED, 1);
         doRoll();
         if (turnState.bustFlag == 1) return;  // the turn has passed
-        int p = planComputerMove(turnState.rollArea);
+        int p = planCurrentSeatMove(turnState.rollArea);
         if (p > 0) {
             computerActions[p] = CA_PAUSE;
             computerActions[p + 1] = CA_PAUSE;

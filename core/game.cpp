@@ -6,6 +6,7 @@
 #include "core/awards.h"
 #include "core/computer.h"
 #include "core/engine.h"
+#include "core/expert.h"
 #include "core/hooks.h"
 #include "core/scoring.h"
 #include "core/text.h"
@@ -68,6 +69,7 @@ void resetGame() {
     }
     gameFinished = 0;
     beatScore = 500;
+    setComputerLevels(expertComputerPlayers == 1 ? ExpertLevel : StandardLevel);
     resetTurn();
     gameHooks.drawNamePlate();
 }
@@ -169,6 +171,8 @@ void initGameRecords() {
     selectAllClick = 0;
     clearComputerQueue();
     offerSpecialName = 1;
+    expertComputerPlayers = 0;
+    setComputerLevels(StandardLevel);
     initAwardRecords();
     tripleBase[1] = 200;
 }

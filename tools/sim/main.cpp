@@ -11,6 +11,7 @@
 
 #include "core/computer.h"
 #include "core/engine.h"
+#include "core/expert.h"
 #include "core/game.h"
 #include "core/hooks.h"
 #include "core/random.h"
@@ -26,6 +27,7 @@ struct Options {
     int twos = 1;
     uint32_t seed = 1;
     const char* logPath = nullptr;
+    int32_t levels[MAX_SEATS] = {0, 0, 0, 0, 0, 0};  // ComputerLevel by seat
 };
 
 // FNV-1a over the game log's events, taken a 32-bit value at a time: integer arithmetic only, so
@@ -70,13 +72,16 @@ void logTick(Digest& d, std::FILE* log, int seat, int32_t action) {
 int gameOverSeen = 0;
 long turnsPassed = 0;
 long busts = 0;
+long seatTurns[MAX_SEATS] = {0, 0, 0, 0, 0, 0};
 
 void onGameOver() {
     gameOverSeen = 1;
 }
+// Called once by every change of turn, after the turn has passed to the new seat.
 void onButtons(int) {
     ++turnsPassed;
-}  // called once by every change of turn
+    if (currentPlayer() != nullptr) ++seatTurns[currentSeat];
+}
 void onSound(int code) {
     if (code == SOUND_BUST) {
         ++busts;
@@ -87,7 +92,8 @@ void onSound(int code) {
 int usage() {
     std::fprintf(stderr,
                  "usage: qd-sim [--games N] [--seats K (1..6)] [--target T] [--twos 0|1] "
-                 "[--seed S] [--log FILE]\n");
+                 "[--seed S] [--levels L] [--log FILE]\n"
+                 "  L: one letter per seat, s standard or e expert (seats beyond L: standard)\n");
     return 2;
 }
 
@@ -116,6 +122,20 @@ const NumberOption numberOptions[] = {
     {"--seed", 0, UINT32_MAX, [](Options* o, int64_t v) { o->seed = static_cast<uint32_t>(v); }},
 };
 
+bool parseLevels(const char* text, int32_t* levels) {
+    const size_t n = std::strlen(text);
+    if (n < 1 || n > MAX_SEATS) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] == 's')
+            levels[i] = StandardLevel;
+        else if (text[i] == 'e')
+            levels[i] = ExpertLevel;
+        else
+            return false;
+    }
+    return true;
+}
+
 int parse(int argc, char** argv, Options* o) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
@@ -126,6 +146,14 @@ int parse(int argc, char** argv, Options* o) {
         const char* value = argv[++i];
         if (std::strcmp(a, "--log") == 0) {
             o->logPath = value;
+            continue;
+        }
+        if (std::strcmp(a, "--levels") == 0) {
+            if (!parseLevels(value, o->levels)) {
+                std::fprintf(stderr, "qd-sim: --levels takes one s or e per seat, not \"%s\"\n",
+                             value);
+                return 0;
+            }
             continue;
         }
         const NumberOption* option = nullptr;
@@ -184,7 +212,11 @@ int main(int argc, char** argv) {
     Digest digest;
 
     std::vector<long> wins(static_cast<size_t>(o.seats), 0);
+    std::vector<long long> seatPoints(static_cast<size_t>(o.seats), 0);
     long long points = 0;
+    bool anyExpert = false;
+    for (int i = 0; i < o.seats; ++i) anyExpert = anyExpert || o.levels[i] == ExpertLevel;
+    if (anyExpert) prepareExpert();  // the tables are built once, outside the timed games
     long stuck = 0;
     // A game of even the most timid players ends long before this many actions.
     const long tickLimit = 50L * 1000 * 1000;
@@ -195,6 +227,8 @@ int main(int argc, char** argv) {
         gameOverSeen = 0;
         startPlay();
         if (log) std::fprintf(log, "game %ld\n", g + 1);
+        // The game's start gives every seat this machine's level; the simulator's are per seat.
+        for (int i = 0; i < o.seats; ++i) computerLevels[i] = o.levels[i];
         --turnsPassed;  // the opening hand-over to seat 0 is not a turn played
         long ticks = 0;
         while (!gameOverSeen && ticks < tickLimit) {
@@ -214,6 +248,7 @@ int main(int argc, char** argv) {
         ++wins[static_cast<size_t>(winnerSeat)];
         for (int i = 0; i < o.seats; ++i) {
             points += players[i].score;
+            seatPoints[static_cast<size_t>(i)] += players[i].score;
             digest.add(players[i].score);
         }
         digest.add(winnerSeat);
@@ -233,6 +268,15 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < o.seats; ++i) {
         std::printf("wins seat %d: %ld\n", i, wins[static_cast<size_t>(i)]);
+    }
+    // Per seat: its level, the points it banked per turn it played, and its share of the wins.
+    for (int i = 0; i < o.seats; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const double perTurn =
+            seatTurns[i] > 0 ? static_cast<double>(seatPoints[k]) / seatTurns[i] : 0.0;
+        std::printf("seat %d (%s): mean points per turn %.1f, wins %ld (%.2f %%)\n", i,
+                    o.levels[i] == ExpertLevel ? "expert" : "standard", perTurn, wins[k],
+                    played > 0 ? 100.0 * wins[k] / played : 0.0);
     }
     std::printf("game log digest: %016llx\n", static_cast<unsigned long long>(digest.h));
     if (log != nullptr && (std::ferror(log) != 0) | (std::fclose(log) != 0)) {
