@@ -73,5 +73,6 @@ function(qd_wine_tests target)
 endfunction()
 
 # Windows' long is 32 bits: narrowing that is harmless on the 64-bit native build loses values
-# here, so the core and the simulator are built with the conversion warnings on.
-set(QD_NARROWING_WARNINGS -Wconversion -Wsign-conversion)
+# here, so the core and the simulator are built with -Wconversion (a value that may not fit
+# its new type). -Wsign-conversion is left off: it flags every int index of a vector.
+set(QD_NARROWING_WARNINGS -Wconversion)

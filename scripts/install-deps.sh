@@ -14,7 +14,9 @@ windows_packages=(
   googletest zip wine wine32:i386 xvfb xauth xdotool x11-utils imagemagick
 )
 case "${1:-}" in
-  --tests) packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick "${windows_packages[@]}") ;;
+  --tests)
+    packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev clang-format
+               "${windows_packages[@]}") ;;
   --windows) packages+=("${windows_packages[@]}") ;;
 esac
 SUDO=""

@@ -1,6 +1,6 @@
 // The help window of the Win32 backend: our own HTML pages from the program's resources shown as
 // simple formatted text (headings, paragraphs, lists, table rows, bold, italic and links), by a
-// small reader and layout of our own, and the look-up of embedded resources by type and name.
+// small reader and layout of our own.
 
 #include <algorithm>
 #include <string>
@@ -10,15 +10,6 @@
 #include "platform/win32/private.h"
 
 namespace plat {
-
-const unsigned char* resourceData(const char* type, const char* name, size_t* size) {
-    if (size) *size = 0;
-    if (!type || !name) return nullptr;
-    const EmbeddedResource* r = findEmbeddedResource(type, name);
-    if (!r || !r->data) return nullptr;
-    if (size) *size = r->size;
-    return r->data;
-}
 
 namespace {
 

@@ -14,13 +14,21 @@
 #include <iphlpapi.h>
 // clang-format on
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/testing.h"
 
 namespace plat {
+
+// Our own message: the modal hook runs once the dialog is up and its loop turns.
+constexpr UINT kRunModalHook = WM_APP + 1;
 
 enum class WindowKind { Main, Dialog, Control, Button, Help };
 
@@ -71,6 +79,20 @@ BitmapHandle pictureBitmap(const char* type, const char* name);
 // Copies a picture to a DC, blending when it has transparency.
 void blitPicture(HDC dc, int x, int y, BitmapHandle b);
 
+struct Window;
+// What the backend keeps for the whole run.
+struct AppState {
+    bool started = false;
+    std::unordered_set<Window*> liveSet;
+    std::unordered_map<HWND, Window*> byHwnd;
+    std::vector<std::unique_ptr<Window>> graveyard;  // every record ever made
+    ModalHook modalHook;
+    MessageBoxHook messageBoxHook;
+    Window* acceleratorWindow = nullptr;
+    std::map<Color, HBRUSH> brushes;
+};
+AppState& appState();
+
 // Registry of handles.
 Window* newWindow(WindowKind kind);
 Window* live(WindowHandle h);  // null unless h is a live window
@@ -110,6 +132,44 @@ extern int modalDepth;
 // The main loop's routing of one message: dialog handling, accelerators, then dispatch.
 void routeMessage(MSG& m, bool translate = true);
 void runModalHook(Window* dlg);
+// Builds a DLGTEMPLATE and its items word by word, as the dialog manager reads them.
+class TemplateWriter {
+public:
+    void word(WORD w) { words_.push_back(w); }
+    void dword(DWORD d) {
+        word(LOWORD(d));
+        word(HIWORD(d));
+    }
+    void shortValue(int v) {
+        word(static_cast<WORD>(static_cast<short>(std::clamp(v, -32768, 32767))));
+    }
+    void text(const std::wstring& s) {
+        for (wchar_t c : s) word(static_cast<WORD>(c));
+        word(0);
+    }
+    void alignDword() {
+        if (words_.size() % 2) word(0);
+    }
+    const DLGTEMPLATE* data() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
+
+private:
+    std::vector<WORD> words_;
+};
+
+// The in-memory template of a dialog, and the dialog building the runners share.
+void writeTemplate(TemplateWriter& out, const DialogTemplate& t);
+bool validTemplate(const DialogTemplate& t);
+// What WM_INITDIALOG receives: the record, and the template (null for an empty dialog).
+struct PendingDialog {
+    Window* record;
+    const DialogTemplate* tmpl;
+};
+Window* newDialogRecord(const DialogTemplate* t, Window* owner, WindowProc proc, bool modal,
+                        intptr_t initParam);
+const DialogTemplate& emptyTemplate();
+HWND ownerHwnd(Window* owner);
+// A narrow button's caption, one character a line.
+std::wstring verticalText(const char* text);
 // Dialog handling shared by the template and the empty forms.
 Window* controlOf(Window* dlg, int id);
 // Menus of the main window.

@@ -34,7 +34,34 @@ std::wstring fullPath(const char* keyPath) {
     return rootPrefix() + wide(keyPath);
 }
 
+// The first failed write of the run, for the player to be told once.
+std::string& pendingProblem() {
+    static std::string p;
+    return p;
+}
+bool problemTold = false;
+
+void noteWriteFailure(const char* keyPath, LONG code) {
+    if (problemTold || !pendingProblem().empty()) return;
+    wchar_t* text = nullptr;
+    FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string why = text ? narrow(text) : std::string("error ") + std::to_string(code);
+    if (text) LocalFree(text);
+    while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
+    pendingProblem() = "The settings could not be saved in the registry (HKEY_CURRENT_USER\\" +
+                       std::string(keyPath) + "): " + why;
+}
+
 }  // namespace
+
+bool storeProblem(std::string& message) {
+    if (problemTold || pendingProblem().empty()) return false;
+    problemTold = true;
+    message = pendingProblem();
+    return true;
+}
 
 std::string storePath() {
     return narrow((L"HKEY_CURRENT_USER\\" + rootPrefix()).c_str());
@@ -80,6 +107,7 @@ bool storeWrite(const char* keyPath, const char* valueName, const char* text) {
                                   reinterpret_cast<const BYTE*>(value.c_str()),
                                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     const bool flushed = RegCloseKey(key) == ERROR_SUCCESS;
+    if (r != ERROR_SUCCESS) noteWriteFailure(keyPath, r);
     return r == ERROR_SUCCESS && flushed;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/testing.h"
 
 using namespace plat;
 
@@ -141,31 +142,32 @@ TEST_F(DialogTest, TemplateBuildsEveryControlKindInPlace) {
     EXPECT_EQ(outer.right - outer.left, client.right);
     EXPECT_EQ(outer.bottom - outer.top, client.bottom);
 
-    // The class that shows each control: the Qt widget, or the standard Windows class.
+    EXPECT_EQ(testShownKind(d), ShownKind::Dialog);
     struct Want {
         int id;
-        const char* qtClass;
-        const char* windowsClass;
+        ShownKind kind;
         const char* text;
     };
     const Want wants[] = {
-        {100, "QLabel", "Static", "&Name:"},      {101, "QLineEdit", "Edit", "Player1"},
-        {102, "QWidget", "Static", ""},           {103, "QGroupBox", "Button", "Seats"},
-        {104, "QPushButton", "Button", "OK"},     {105, "QCheckBox", "Button", "Two's Rule"},
-        {106, "QRadioButton", "Button", "5,000"}, {107, "QListWidget", "ListBox", ""},
-        {108, "QComboBox", "ComboBox", ""},       {109, "QLabel", "Static", "testpic"},
-        {110, "QPushButton", "Button", "Chat"},   {111, "QLabel", "Static", "hidden"},
-        {112, "QPushButton", "Button", "off"},
+        {100, ShownKind::Static, "&Name:"},
+        {101, ShownKind::Edit, "Player1"},
+        {102, ShownKind::Frame, ""},
+        {103, ShownKind::GroupBox, "Seats"},
+        {104, ShownKind::Button, "OK"},
+        {105, ShownKind::CheckBox, "Two's Rule"},
+        {106, ShownKind::RadioButton, "5,000"},
+        {107, ShownKind::ListBox, ""},
+        {108, ShownKind::ComboList, ""},
+        {109, ShownKind::BitmapStatic, "testpic"},
+        {110, ShownKind::Button, "Chat"},
+        {111, ShownKind::Static, "hidden"},
+        {112, ShownKind::Button, "off"},
     };
     for (const Want& w : wants) {
         WindowHandle c = dialogItem(d, w.id);
         ASSERT_NE(c, nullptr) << w.id;
         EXPECT_EQ(controlId(c), w.id);
-#ifdef _WIN32
-        EXPECT_EQ(testWidgetClass(c), w.windowsClass) << w.id;
-#else
-        EXPECT_EQ(testWidgetClass(c), w.qtClass) << w.id;
-#endif
+        EXPECT_EQ(testShownKind(c), w.kind) << w.id;
         EXPECT_EQ(windowText(c), w.text) << w.id;
     }
     EXPECT_EQ(dialogItem(d, 999), nullptr);

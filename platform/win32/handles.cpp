@@ -1,7 +1,8 @@
-// Windows of the Win32 backend: the one thunk from the Windows procedures to ours, the main
-// window with its menu and buttons, and the calls that show, move, enable and name windows.
-
+// Window handles: the registry of the records behind them, the one thunk from the Windows
+// procedures to ours, the main window with its menu bar, push buttons on it, and the operations
+// every kind of handle shares (destroy, show, enable, text, geometry).
 #include <algorithm>
+#include <memory>
 
 #include "platform/win32/private.h"
 
@@ -9,11 +10,109 @@ namespace plat {
 
 const wchar_t* const kMainClass = L"QuorvaneMain";
 const wchar_t* const kHelpClass = L"QuorvaneHelp";
+int colorRequestDepth = 0;
+
+AppState& appState() {
+    static AppState* s = new AppState;
+    return *s;
+}
+
+HINSTANCE instance() {
+    return GetModuleHandleW(nullptr);
+}
+
+Window* newWindow(WindowKind kind) {
+    auto rec = std::make_unique<Window>();
+    rec->kind = kind;
+    Window* w = rec.get();
+    appState().graveyard.push_back(std::move(rec));
+    appState().liveSet.insert(w);
+    return w;
+}
+
+Window* live(WindowHandle h) {
+    if (!h) return nullptr;
+    return appState().liveSet.count(h) ? h : nullptr;
+}
+
+Window* fromHwnd(HWND h) {
+    auto& m = appState().byHwnd;
+    auto it = m.find(h);
+    return it == m.end() ? nullptr : it->second;
+}
+
+void bindHwnd(Window* w, HWND h) {
+    w->hwnd = h;
+    appState().byHwnd[h] = w;
+}
+
+std::vector<Window*> liveWindows() {
+    return {appState().liveSet.begin(), appState().liveSet.end()};
+}
+
+Window* topOf(Window* w) {
+    while (w && (w->kind == WindowKind::Control || w->kind == WindowKind::Button) && w->parent)
+        w = w->parent;
+    return w;
+}
+
+intptr_t callProc(Window* w, unsigned msg, intptr_t wParam, intptr_t lParam) {
+    if (!w || !w->alive || !w->proc) return 0;
+    return w->proc(w, msg, wParam, lParam);
+}
+
+void destroyRecord(Window* w) {
+    // A procedure may destroy its own window again while it is told of its destruction.
+    if (!w || !w->alive || w->destroying) return;
+    w->destroying = true;
+    auto& s = appState();
+    // Windows owned by this one go first: a dialog never outlives its owner.
+    std::vector<Window*> owned;
+    for (Window* other : s.liveSet)
+        if (other->owner == w) owned.push_back(other);
+    for (Window* o : owned) destroyRecord(o);
+    if (!w->alive) return;
+    callProc(w, MSG_DESTROY, 0, 0);
+    if (!w->alive) return;
+    w->alive = false;
+    s.liveSet.erase(w);
+    if (s.acceleratorWindow == w) s.acceleratorWindow = nullptr;
+    std::vector<Window*> children;
+    for (Window* other : s.liveSet)
+        if (other->parent == w) children.push_back(other);
+    for (Window* c : children) {
+        c->alive = false;
+        s.liveSet.erase(c);
+        if (c->hwnd) s.byHwnd.erase(c->hwnd);
+    }
+    HWND h = w->hwnd;
+    if (h) {
+        s.byHwnd.erase(h);
+        // The record is gone from the map first, so the messages of the teardown reach no
+        // procedure of ours.
+        if (w->hwndGone) {
+        } else if (w->modal && w->kind == WindowKind::Dialog) {
+            EndDialog(h, -1);
+        } else if (IsWindow(h)) {
+            // An owned message box goes with its window.
+            DestroyWindow(h);
+        }
+    }
+    if (w->canvasDC) {
+        SelectObject(w->canvasDC, w->canvasOld);
+        DeleteDC(w->canvasDC);
+        DeleteObject(w->canvasBitmap);
+        w->canvasDC = nullptr;
+        w->canvasBitmap = nullptr;
+        w->canvasBits = nullptr;
+    }
+    if (w->font) DeleteObject(w->font);
+    w->font = nullptr;
+    if (w->haccel) DestroyAcceleratorTable(w->haccel);
+    w->haccel = nullptr;
+}
 
 namespace {
-
-// Our own message: the modal hook runs once the dialog is up and its loop turns.
-constexpr UINT kRunModalHook = WM_APP + 1;
 
 constexpr DWORD kMainStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -200,9 +299,6 @@ LRESULT CALLBACK windowThunk(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, msg, wp, lp);
 }
 
-// ---------------------------------------------------------------------------------------------
-// The main window and its buttons
-
 HMENU buildMenu(const MenuTemplate* t) {
     if (!t) return nullptr;
     HMENU bar = CreateMenu();
@@ -219,6 +315,29 @@ HMENU buildMenu(const MenuTemplate* t) {
         AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), wide(top.text).c_str());
     }
     return bar;
+}
+
+namespace {
+HMENU menuOf(WindowHandle h) {
+    Window* w = live(h);
+    return w && w->hwnd ? GetMenu(w->hwnd) : nullptr;
+}
+}  // namespace
+
+bool checkMenuItem(WindowHandle w, int id, bool checked) {
+    HMENU m = menuOf(w);
+    if (!m) return false;
+    const DWORD r = CheckMenuItem(m, static_cast<UINT>(id),
+                                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    return r != static_cast<DWORD>(-1);
+}
+
+int menuItemChecked(WindowHandle w, int id) {
+    HMENU m = menuOf(w);
+    if (!m) return -1;
+    const UINT state = GetMenuState(m, static_cast<UINT>(id), MF_BYCOMMAND);
+    if (state == static_cast<UINT>(-1)) return -1;
+    return (state & MF_CHECKED) ? 1 : 0;
 }
 
 WindowHandle createMainWindow(const MainWindowSpec& spec) {
@@ -307,21 +426,6 @@ void enableWindow(WindowHandle h, bool enabled) {
 bool isEnabled(WindowHandle h) {
     Window* w = live(h);
     return w && w->hwnd && IsWindowEnabled(w->hwnd);
-}
-
-void setFocus(WindowHandle h) {
-    Window* w = live(h);
-    if (!w || !w->hwnd) return;
-    HWND top = GetAncestor(w->hwnd, GA_ROOT);
-    if (top && GetForegroundWindow() != top) SetForegroundWindow(top);
-    SetFocus(w->hwnd);
-}
-
-WindowHandle focusWindow() {
-    HWND f = GetFocus();
-    for (HWND h = f; h; h = GetParent(h))
-        if (Window* w = fromHwnd(h)) return topOf(w);
-    return nullptr;
 }
 
 void setWindowText(WindowHandle h, const char* text) {
@@ -422,6 +526,63 @@ Rect testGeometry(WindowHandle h) {
         MapWindowPoints(nullptr, GetParent(w->hwnd), reinterpret_cast<POINT*>(&g), 2);
     }
     return {g.left, g.top, g.right, g.bottom};
+}
+
+void testSendMouse(WindowHandle w, int x, int y, bool rightButton) {
+    Window* rec = live(w);
+    if (!rec || !rec->hwnd) return;
+    SendMessageW(rec->hwnd, rightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN,
+                 rightButton ? MK_RBUTTON : MK_LBUTTON, static_cast<LPARAM>(packPoint(x, y)));
+    if (live(w))
+        SendMessageW(rec->hwnd, rightButton ? WM_RBUTTONUP : WM_LBUTTONUP, 0,
+                     static_cast<LPARAM>(packPoint(x, y)));
+}
+
+void testCloseBox(WindowHandle w) {
+    Window* rec = live(w);
+    if (!rec || !rec->hwnd) return;
+    SendMessageW(topOf(rec)->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    processPendingMessages(0);
+}
+
+ShownKind testShownKind(WindowHandle w) {
+    Window* rec = live(w);
+    if (!rec) return ShownKind::None;
+    switch (rec->kind) {
+        case WindowKind::Main:
+            return ShownKind::MainWindow;
+        case WindowKind::Dialog:
+            return ShownKind::Dialog;
+        case WindowKind::Button:
+            return ShownKind::WindowButton;
+        case WindowKind::Help:
+            return ShownKind::None;
+        case WindowKind::Control:
+            break;
+    }
+    switch (rec->controlKind) {
+        case ControlKind::Static:
+            return ShownKind::Static;
+        case ControlKind::Frame:
+            return ShownKind::Frame;
+        case ControlKind::GroupBox:
+            return ShownKind::GroupBox;
+        case ControlKind::Button:
+            return ShownKind::Button;
+        case ControlKind::CheckBox:
+            return ShownKind::CheckBox;
+        case ControlKind::RadioButton:
+            return ShownKind::RadioButton;
+        case ControlKind::Edit:
+            return ShownKind::Edit;
+        case ControlKind::ListBox:
+            return ShownKind::ListBox;
+        case ControlKind::ComboList:
+            return ShownKind::ComboList;
+        case ControlKind::BitmapStatic:
+            return ShownKind::BitmapStatic;
+    }
+    return ShownKind::None;
 }
 
 }  // namespace plat

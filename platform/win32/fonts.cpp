@@ -1,0 +1,106 @@
+// Text and fonts: the game's single-byte texts as Windows-1252, its font names mapped to faces
+// and styles, solid brushes, and dialog units as the dialog manager itself works them out.
+#include <algorithm>
+#include <string>
+
+#include "platform/win32/private.h"
+
+namespace plat {
+
+std::wstring wide(const char* text) {
+    if (!text || !*text) return {};
+    const int n = MultiByteToWideChar(1252, 0, text, -1, nullptr, 0);
+    if (n <= 0) return {};
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(1252, 0, text, -1, out.data(), n);
+    out.resize(static_cast<size_t>(n - 1));
+    return out;
+}
+
+std::string narrow(const wchar_t* text, int length) {
+    if (!text || length == 0) return {};
+    const int n = WideCharToMultiByte(1252, 0, text, length, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return {};
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(1252, 0, text, length, out.data(), n, nullptr, nullptr);
+    if (length < 0 && !out.empty()) out.pop_back();
+    return out;
+}
+
+int pointsToPixels(int points) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return MulDiv(points, dpi, 72);
+}
+
+HFONT makeFont(const char* fontName, int pixels, bool bold, bool italic) {
+    std::string face = fontName ? fontName : "MS Sans Serif";
+    // Style words at the end of a face name ask for the style.
+    for (bool again = true; again;) {
+        again = false;
+        for (const char* word : {" Bold", " Italic"}) {
+            const size_t n = std::char_traits<char>::length(word);
+            if (face.size() > n && face.compare(face.size() - n, n, word) == 0) {
+                face.resize(face.size() - n);
+                if (word[1] == 'B') bold = true;
+                if (word[1] == 'I') italic = true;
+                again = true;
+            }
+        }
+    }
+    if (face == "System") bold = true;
+    LOGFONTW lf{};
+    lf.lfHeight = -(pixels > 0 ? pixels : 13);
+    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = italic ? TRUE : FALSE;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfQuality = DEFAULT_QUALITY;
+    const std::wstring w = wide(face.c_str());
+    wcsncpy(lf.lfFaceName, w.c_str(), LF_FACESIZE - 1);
+    return CreateFontIndirectW(&lf);
+}
+
+HBRUSH solidBrush(Color c) {
+    auto& b = appState().brushes;
+    auto it = b.find(c);
+    if (it != b.end()) return it->second;
+    HBRUSH brush = CreateSolidBrush(c);
+    b[c] = brush;
+    return brush;
+}
+
+// Asked of the dialog manager itself: a hidden dialog in the font maps 4 x 8 dialog units, so
+// the figures are the ones every dialog of the program is laid out with.
+static INT_PTR CALLBACK measuringProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+DialogBaseUnits dialogBaseUnits(const char* fontName, int points) {
+    DialogBaseUnits u;
+    if (points <= 0) points = 8;
+    points = std::min(points, 72);
+    DialogTemplate t{
+        "", "", fontName ? fontName : "MS Sans Serif", points, 0, 0, 4, 8, DS_POPUP, nullptr, 0};
+    TemplateWriter out;
+    writeTemplate(out, t);
+    HWND h = CreateDialogIndirectParamW(instance(), out.data(), nullptr, measuringProc, 0);
+    if (!h) return u;
+    RECT r{0, 0, 4, 8};
+    MapDialogRect(h, &r);
+    DestroyWindow(h);
+    u.cx = r.right;
+    u.cy = r.bottom;
+    return u;
+}
+
+Rect dialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, int cy) {
+    Rect r;
+    r.left = MulDiv(x, units.cx, 4);
+    r.top = MulDiv(y, units.cy, 8);
+    r.right = r.left + MulDiv(cx, units.cx, 4);
+    r.bottom = r.top + MulDiv(cy, units.cy, 8);
+    return r;
+}
+
+}  // namespace plat
