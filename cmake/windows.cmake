@@ -59,17 +59,24 @@ set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 12
 set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
 
 # Registers a Windows test program's tests, found when ctest runs rather than when it is built.
+# WINDOWS: the tests show windows. They share the run's one X display, where a window of one
+# test could take the activation from another's, so they take turns (a lock, not a serial run:
+# the tests without windows go on beside them).
 function(qd_wine_tests target)
-  cmake_parse_arguments(arg "" "PREFIX;TIMEOUT" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(arg "WINDOWS" "PREFIX;TIMEOUT" "ENVIRONMENT" ${ARGN})
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 60)
+  endif()
+  set(lock "")
+  if(arg_WINDOWS)
+    set(lock RESOURCE_LOCK wine_display)
   endif()
   gtest_discover_tests(${target}
     TEST_PREFIX "${arg_PREFIX}"
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT ${arg_TIMEOUT} FIXTURES_REQUIRED wine LABELS wine
-               ENVIRONMENT "${arg_ENVIRONMENT}")
+               ENVIRONMENT "${arg_ENVIRONMENT}" ${lock})
 endfunction()
 
 # Windows' long is 32 bits: narrowing that is harmless on the 64-bit native build loses values

@@ -17,6 +17,47 @@ e2e_start_xvfb() {
     E2E_DISPLAY_NUM=${DISPLAY#:}
 }
 
+# Wine draws each window's frame itself, so the X window of a dialog is the whole window: the
+# client area the rectangles are measured in lies inside by the frame and the caption.
+client_offset() {
+    local W H
+    read -r W H < <(e2e_window_size "$1")
+    local size
+    size=$("$RECT_TOOL" "$2" 2>"$WORK/rect.err") || e2e_fail "no size for $2: $(cat "$WORK/rect.err")"
+    set -- $size
+    DX=$(((W - $3) / 2))
+    DY=$((H - $4 - DX))
+}
+
+e2e_click_control() {
+    local w=$1 template=$2 id=$3 where=${4:-centre} x y
+    client_offset "$w" "$template"
+    e2e_control_rect "$template" "$id"
+    set -- $RECT
+    if [ "$where" = indicator ]; then
+        x=$(($1 + $4 / 2 + DX))
+    else
+        x=$(($1 + $3 / 2 + DX))
+    fi
+    y=$(($2 + $4 / 2 + DY))
+    e2e_focus "$w"
+    xdotool mousemove --window "$w" "$x" "$y" click 1
+    sleep 0.4
+}
+
+e2e_control_geometry() {
+    local w=$1 template=$2 id=$3 part=${4:-whole} ox oy
+    client_offset "$w" "$template"
+    read -r ox oy < <(e2e_window_origin "$w")
+    e2e_control_rect "$template" "$id"
+    set -- $RECT
+    if [ "$part" = indicator ]; then
+        GEOM="$4x$4+$((ox + DX + $1))+$((oy + DY + $2))"
+    else
+        GEOM="$3x$4+$((ox + DX + $1))+$((oy + DY + $2))"
+    fi
+}
+
 exe=$1
 rect_exe=$2
 # The program and the rectangle helper through Wine; the helper's lines lose Windows' CRs.
