@@ -25,6 +25,7 @@
 # NET_SETTINGS[i], NET_SEEDS[i], NET_PID[i] (the program, once started), NET_LOG[i].
 
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/playlib.sh"
 
 NET_COUNT=0
 NET_ID=
@@ -401,11 +402,14 @@ net_menu_exit() {
     e2e_key "${NET_MAIN[$1]}" x
 }
 
-# The chat window of machine <i>; sets NET_CHAT[i].
+# The chat window of machine <i>; sets NET_CHAT[i]. It is moved to the right of the score
+# board, where it covers neither the board nor the help.
 NET_CHAT=()
 net_chat_window() {
     net_wait_window "$1" '^Quorvane Dice Chat$' "${2:-10}"
     NET_CHAT[$1]=$WIN
+    xdotool windowmove "$WIN" 960 300
+    sleep 0.2
 }
 
 # Types a line into machine <i>'s chat box (1017) and presses Send (1).
@@ -467,3 +471,54 @@ net_has_second_mode() {
 # Whether the host listens for joiners while its New Game dialog is open (port 44461).
 NET_MAIL_PORT=44461
 net_host_listens() { [ "$(net_probe_tcp 1 0 "$NET_MAIL_PORT")" = open ]; }
+
+# Plays on the machines given until each shows its results ("And the winner is ..."), at most
+# <seconds>: answers every NextPlayer dialog, and plays the turn of every machine whose Roll
+# button is enabled with playlib.sh's player.
+#   net_play_until_results <seconds> <machine...>
+# NET_TURN_HOOK, when set, names a function called with the machine before each of its turns;
+# when it returns 0 it has dealt with the turn itself (and may have ended machines: the loop
+# goes on with those that still run). NET_RESULTS[i] is the results caption of machine i.
+NET_RESULTS=()
+NET_TURNS=()
+net_play_until_results() {
+    local seconds=$1 deadline=$(($1 + SECONDS)) i w busy left
+    shift
+    local machines=("$@")
+    while :; do
+        [ $SECONDS -lt $deadline ] || e2e_fail "the game did not reach the results within $seconds s"
+        left=0
+        for i in "${machines[@]}"; do
+            [ -n "${NET_PID[i]}" ] || continue
+            [ -n "${NET_RESULTS[i]:-}" ] && continue
+            left=1
+            net_on "$i"
+            kill -0 "${NET_PID[i]}" 2>/dev/null || e2e_fail "$(net_role "$i") ended during the game"
+            w=$(xdotool search --onlyvisible --name '^And the winner is' 2>/dev/null | head -n 1)
+            if [ -n "$w" ]; then
+                NET_RESULTS[i]=$(xdotool getwindowname "$w")
+                e2e_log "$(net_role "$i"): \"${NET_RESULTS[i]}\""
+                continue
+            fi
+            w=$(xdotool search --onlyvisible --name '^(Welcome to Quorvane Dice!|Next up .*)$' 2>/dev/null | head -n 1)
+            if [ -n "$w" ]; then
+                e2e_log "$(net_role "$i"): \"$(xdotool getwindowname "$w")\""
+                e2e_key "$w" Return
+                continue
+            fi
+            [ -n "${NET_MAIN[i]:-}" ] || net_main "$i"
+            if play_roll_enabled "${NET_MAIN[i]}"; then
+                if [ -n "${NET_TURN_HOOK:-}" ] && "$NET_TURN_HOOK" "$i"; then continue; fi
+                net_on "$i"
+                # One press at a time: while this machine waits for the others' ready records
+                # its Roll does nothing, and the others' dialogs are answered in this loop.
+                if PLAY_FIRST_TRIES=1 play_turn "${NET_MAIN[i]}" 120; then
+                    NET_TURNS[i]=$((${NET_TURNS[i]:-0} + 1))
+                    e2e_log "$(net_role "$i") played turn ${NET_TURNS[i]}"
+                fi
+            fi
+        done
+        [ $left = 1 ] || return 0
+        sleep 0.2
+    done
+}

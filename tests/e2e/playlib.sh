@@ -157,7 +157,7 @@ play_wait_change() {
 
 # Plays the turn of the seat whose turn it is on main window <w>, which must be this display's
 # seat, until the turn is over (bust or stay); leaves the NextPlayer dialog for the caller.
-# Gives up with a failure after <seconds> (120).
+# Gives up with a failure after <seconds> (120). Returns 0 when the turn is over.
 play_turn() {
     local w=$1 limit=$((SECONDS + ${2:-120})) rollgeom holdgeom throws=0 tries s got
     PLAY_CARRY=0
@@ -169,6 +169,9 @@ play_turn() {
     e2e_grab "$rollgeom" "$WORK/play-roll-before.png"
     # The first throw: the roll row changes. A Roll that comes before play is enabled on this
     # machine is ignored, so it is pressed again until the dice come.
+    # PLAY_FIRST_TRIES bounds the presses (0: until the time is up); when they are used up
+    # without a throw, play_turn returns 3, so that a caller can answer other machines' dialogs
+    # (the ready gate waits for them) and come back.
     tries=0
     while :; do
         e2e_key "$w" r
@@ -177,6 +180,7 @@ play_turn() {
         [ $got = 1 ] && return 0
         [ $got = 0 ] && break
         tries=$((tries + 1))
+        [ "${PLAY_FIRST_TRIES:-0}" -gt 0 ] && [ "$tries" -ge "$PLAY_FIRST_TRIES" ] && return 3
         [ $SECONDS -lt $limit ] || e2e_fail "the first throw of the turn did not come"
     done
     while [ $SECONDS -lt $limit ]; do
