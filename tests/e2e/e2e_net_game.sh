@@ -58,6 +58,7 @@ join_and_check_seat() {
     e2e_grab "$GEOM" "$WORK/join-button-$i-before.png"
     net_name "$i" 0 "${CLIENT_NAMES[i]}"
     net_join "$i"
+    net_step "the host seats $(net_role "$i") in row $row"
     net_wait_control_change 0 "${NET_DIALOG[0]}" NewGame $((150 + row)) \
         "$WORK/host-remote-$row-before.png" 15 "$WORK/host-remote-$row-after.png" indicator
     net_geometry 0 $((110 + row))
@@ -82,7 +83,7 @@ push_settings() {
             e2e_grab "$GEOM" "$WORK/client$i-$id-before.png"
         done
     done
-    e2e_log "the host chooses 5,000 points and the Two's Rule"
+    net_step "the host chooses 5,000 points and the Two's Rule; both waiting rooms show it"
     net_target 0 5000
     net_twos 0
     for i in 1 2; do
@@ -109,6 +110,7 @@ chat_and_check() {
         net_grab_chat "$i" "$WORK/chat-$i-before.png"
     done
     net_chat "$from" "$text"
+    net_step "\"$text\" from $(net_role "$from") reaches machines $*"
     for i in "$@"; do
         net_chat_window "$i"
         net_wait_control_change "$i" "${NET_CHAT[i]}" GameChat 1016 "$WORK/chat-$i-before.png" 15 \
@@ -160,6 +162,7 @@ net_screenshot seated
 push_settings
 
 net_start_game 0
+net_step "the game begins on every machine"
 # The opening NextPlayer dialog on every machine, and the chat window shown on every machine.
 for i in 0 1 2; do net_answer_next "$i" 20; done
 for i in 0 1 2; do net_main "$i"; net_chat_window "$i"; done
@@ -168,6 +171,7 @@ chat_and_check 1 "hello from cleo" 0 1 2
 chat_and_check 0 "hello from hana" 0 1 2
 net_screenshot chat
 
+net_step "game 1 is played; the second client is killed in its first turn"
 NET_TURN_HOOK=kill_client_mid_turn
 net_play_until_results 900 0 1 2
 NET_TURN_HOOK=
@@ -184,7 +188,7 @@ for i in 0 1; do
 done
 
 # --- Game 2: the host leaves ------------------------------------------------------------------
-e2e_log "game 2"
+net_step "game 2"
 start_machines
 host_seats
 join_and_check_seat 1 2
@@ -208,6 +212,7 @@ host_leaves() {
     return 0
 }
 HOST_GONE=0
+net_step "game 2 is played; the host leaves after three turns, the clients play on"
 NET_TURN_HOOK=host_leaves
 net_play_until_results 900 0 1 2
 NET_TURN_HOOK=

@@ -43,6 +43,13 @@ NET_LOG=()
 NET_RUNTIME=()
 NET_MADE_NS=()
 
+# Names the step a script is at: logged now, and named again by a failure.
+NET_STEP=
+net_step() {
+    NET_STEP=$*
+    e2e_log "$*"
+}
+
 # A role name for logs and file names: host, client1, client2 ...
 net_role() { if [ "$1" = 0 ]; then echo host; else echo "client$1"; fi; }
 
@@ -215,6 +222,7 @@ net_screenshot() {
 e2e_fail() {
     local i
     echo "FAIL: $*"
+    [ -n "$NET_STEP" ] && echo "at the step: $NET_STEP"
     for ((i = 0; i < NET_COUNT; ++i)); do
         [ -n "${NET_DISP[i]:-}" ] || continue
         echo "Machine $i ($(net_role "$i"), ${NET_HOST[i]}, ${NET_ADDR[i]}, ${NET_DISP[i]}) windows:"
@@ -285,8 +293,14 @@ net_type() {
 # and Join: net_join <client> [address, default the host's].
 net_join() {
     local i=$1 address=${2:-${NET_ADDR[0]}}
-    e2e_log "$(net_role "$i") joins $address"
+    net_step "$(net_role "$i") joins $address"
+    net_geometry "$i" 161 indicator
+    local geometry=$GEOM
+    e2e_grab "$geometry" "$WORK/join-161-before.png"
     net_click "$i" 161 indicator
+    e2e_grab "$geometry" "$WORK/join-161-after.png"
+    net_same_image "$WORK/join-161-before.png" "$WORK/join-161-after.png" &&
+        e2e_fail "radio 161 of $(net_role "$i") cannot be checked: the dialog offers no second mode"
     net_type "$i" 163 "$address"
     net_click "$i" 1
 }
