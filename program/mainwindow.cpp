@@ -1,6 +1,7 @@
 // The main window's procedure: painting, destruction, the menu and key commands, the Roll and
 // Stay buttons, mouse clicks on the dice, the timer tick that drives the game, and game over.
 #include <cstdint>
+#include <string>
 
 #include "core/awards.h"
 #include "core/computer.h"
@@ -146,6 +147,7 @@ void timerTick() {
     // move.
     if (timerBusy == 1) return;
     timerBusy = 1;
+    TellStoreProblem();
     if (pollMailFn() == 1) {
         if (runsGame == 1 && playEnabled == 1) computerTickFn();
     } else if (playEnabled == 0 || (networkGame == 1 && pendingAcks > 0)) {
@@ -158,6 +160,13 @@ void timerTick() {
 }
 
 }  // namespace
+
+void TellStoreProblem() {
+    std::string message;
+    if (plat::storeProblem(message))
+        plat::messageBox(mainWindow, message.c_str(), "Warning!",
+                         plat::MsgBox::Ok | plat::MsgBox::IconWarning);
+}
 
 intptr_t MainWndProc(plat::WindowHandle window, unsigned msg, intptr_t wParam, intptr_t lParam) {
     switch (msg) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/testing.h"
 #include "program/shell.h"
 #include "resources/ids.h"
 #include "shell/app.h"
