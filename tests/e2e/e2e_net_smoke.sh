@@ -3,7 +3,8 @@
 # network and UTS namespace with its own host name and address, on its own display. Each New
 # Game dialog shows its own machine's address beside "Play a Local Game or Host a Network Game
 # on  IP:", so the three address labels differ; the machines reach each other across the bridge
-# and not through anything else; Cancel ends each program normally.
+# and not through anything else, and each open dialog listens for joiners on port 44461 at its
+# machine's address; Cancel ends each program normally.
 # Usage: e2e_net_smoke.sh <program> <qd-e2e-rect> <artefact directory>
 TEST_NAME=e2e_net_smoke
 . "$(dirname "$0")/netlib.sh"
@@ -46,9 +47,15 @@ done
 ip -n "${NET_NS[1]}" route get 1.1.1.1 >/dev/null 2>&1 &&
     e2e_fail "a client has a route out of the private network"
 
-# What today's program offers of network play, for the log: the tests of hosting and joining
-# (e2e_net_game.sh) run once both are there.
-if net_host_listens; then e2e_log "the host listens on port $NET_MAIL_PORT"; else e2e_log "the host does not listen on port $NET_MAIL_PORT"; fi
+# Every open New Game dialog in its first mode listens for joiners, and the others reach it at
+# its own address.
+for pair in "1 0" "2 0" "0 1"; do
+    set -- $pair
+    got=$(net_probe_tcp "$1" "$2" "$NET_MAIL_PORT")
+    [ "$got" = open ] ||
+        e2e_fail "$(net_role "$1") finds port $NET_MAIL_PORT of $(net_role "$2") $got, not open"
+done
+# Whether the dialog offers its second mode yet, for the log: e2e_net_game.sh runs once it does.
 if net_has_second_mode 1; then e2e_log "the second mode can be chosen"; else e2e_log "the second mode cannot be chosen"; fi
 
 for i in 0 1 2; do
