@@ -77,6 +77,8 @@ join_and_check_seat() {
 # of each client turns checked (it then looks as 1010 did before) and box 1008 changes.
 push_settings() {
     local i
+    # The greetings' own pushes (the host's settings as they were) are through first.
+    sleep 1
     for i in 1 2; do
         for id in 1010 1011 1008; do
             net_geometry "$i" "$id" indicator
@@ -196,7 +198,7 @@ join_and_check_seat 2 3
 net_target 0 5000
 net_start_game 0
 for i in 0 1 2; do net_answer_next "$i" 20; done
-for i in 0 1 2; do net_main "$i"; done
+for i in 0 1 2; do net_main "$i"; net_chat_window "$i"; done
 
 # Some turns are played on every machine, then the host exits between turns.
 host_leaves() {
@@ -204,6 +206,8 @@ host_leaves() {
     [ "$HOST_GONE" = 0 ] || return 1
     local total=$((${NET_TURNS[0]:-0} + ${NET_TURNS[1]:-0} + ${NET_TURNS[2]:-0}))
     [ "$total" -ge 3 ] || return 1
+    # Between turns on the host: not while one of its dialogs is open.
+    [ -z "$(net_caption 0 '^(Welcome to Quorvane Dice!|Next up .*|And the winner is.*)$')" ] || return 1
     net_screenshot before-host-exit
     net_menu_exit 0
     net_wait_exit 0 20
