@@ -536,3 +536,12 @@ net_play_until_results() {
         sleep 0.2
     done
 }
+
+# True when a control looks the same on two machines (same text, same state): the displays
+# have the same size and fonts, so equal texts draw equal pixels.
+#   net_same_control <i> <window on i> <j> <window on j> <template> <id> [whole|indicator]
+net_same_control() {
+    net_grab_control "$1" "$2" "$5" "$6" "$WORK/same-a.png" "${7:-whole}"
+    net_grab_control "$3" "$4" "$5" "$6" "$WORK/same-b.png" "${7:-whole}"
+    net_same_image "$WORK/same-a.png" "$WORK/same-b.png"
+}
