@@ -13,3 +13,7 @@ int randomNumber();
 int randomFace();
 // 0..n-1, uniformly; 0 when n < 1.
 int randomBelow(int n);
+
+// How every draw maps 32-bit words onto 0..n-1 without bias, asking next(context) for words;
+// 0 when n is 0. Exposed so the mapping can be checked with words chosen by hand.
+uint32_t mapToRange(uint32_t n, uint32_t (*next)(void*), void* context);

@@ -73,6 +73,7 @@ int LoadGameResources() {
 
     LoadGameSounds();
     ReadSoundSettings();
+    ApplyExpertSetting();
     ReadSetting(MainKey, Player, players[0].name, NAME_SIZE, "Player1");
 
     // Seeded once from the system's entropy: every run gets its own dice. Tests fix the seed.
