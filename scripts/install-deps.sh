@@ -16,7 +16,7 @@ windows_packages=(
 case "${1:-}" in
   --tests)
     packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev clang-format
-               "${windows_packages[@]}") ;;
+               iproute2 "${windows_packages[@]}") ;;
   --windows) packages+=("${windows_packages[@]}") ;;
 esac
 SUDO=""
