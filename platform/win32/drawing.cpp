@@ -76,9 +76,10 @@ UINT textFlags(uint32_t flags) {
     return f;
 }
 
+// Kept for the program's life: the board asks for the same few fonts at every paint.
 HFONT styleFont(const TextStyle& s) {
-    return makeFont(s.fontName ? s.fontName : "MS Sans Serif", s.fontPixels > 0 ? s.fontPixels : 13,
-                    s.bold, s.italic);
+    return cachedFont(s.fontName ? s.fontName : "MS Sans Serif",
+                      s.fontPixels > 0 ? s.fontPixels : 13, s.bold, s.italic);
 }
 
 }  // namespace
@@ -245,7 +246,6 @@ void drawText(WindowHandle h, const char* text, const Rect& r, const TextStyle& 
     RECT shown = rc;
     DrawTextW(w->canvasDC, t.c_str(), static_cast<int>(t.size()), &rc, textFlags(style.flags));
     SelectObject(w->canvasDC, old);
-    DeleteObject(f);
     if (style.flags & TEXT_NOCLIP) shown = RECT{0, 0, w->canvasW, w->canvasH};
     showCanvas(w, shown);
 }
@@ -263,7 +263,6 @@ Rect measureText(WindowHandle h, const char* text, const TextStyle& style) {
     flags &= ~static_cast<UINT>(DT_WORDBREAK);
     DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &rc, flags);
     SelectObject(dc, old);
-    DeleteObject(f);
     ReleaseDC(w && w->hwnd ? w->hwnd : nullptr, dc);
     out.right = rc.right - rc.left;
     out.bottom = rc.bottom - rc.top;

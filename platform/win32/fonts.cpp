@@ -61,6 +61,17 @@ HFONT makeFont(const char* fontName, int pixels, bool bold, bool italic) {
     return CreateFontIndirectW(&lf);
 }
 
+HFONT cachedFont(const char* fontName, int pixels, bool bold, bool italic) {
+    static auto* fonts = new std::map<std::string, HFONT>;
+    const std::string key = std::string(fontName ? fontName : "") + "|" + std::to_string(pixels) +
+                            (bold ? "|b" : "|") + (italic ? "i" : "");
+    auto it = fonts->find(key);
+    if (it != fonts->end()) return it->second;
+    HFONT f = makeFont(fontName, pixels, bold, italic);
+    if (f) (*fonts)[key] = f;
+    return f;
+}
+
 HBRUSH solidBrush(Color c) {
     auto& b = appState().brushes;
     auto it = b.find(c);

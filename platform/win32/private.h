@@ -124,6 +124,8 @@ std::string narrow(const wchar_t* text, int length = -1);
 // Fonts the program names, mapped to what the system has ("Times New Roman Bold Italic" is the
 // face "Times New Roman", bold and italic).
 HFONT makeFont(const char* fontName, int pixels, bool bold, bool italic);
+// The same, made once and kept for the program's life.
+HFONT cachedFont(const char* fontName, int pixels, bool bold, bool italic);
 int pointsToPixels(int points);
 HBRUSH solidBrush(Color c);  // cached for the program's life
 

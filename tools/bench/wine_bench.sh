@@ -44,7 +44,12 @@ g=$(printf '%s\n' "${game[@]}" | median)
 echo "start-up to the painted window: quorvane.exe ${g} ms, minimal Win32 window ${b} ms" \
      "(median of $runs; ratio $(awk -v g="$g" -v b="$b" 'BEGIN {printf "%.2f", g / b}'), target 1.5)"
 
-# Idle: the program up with its timer ticking, CPU time of its process over the interval.
+# Idle: the program up with its timer ticking, CPU time of its process over the interval. The
+# pointer is put in a corner first: over a control, Wine polls it every 10 ms to track the mouse
+# (a timer of Wine's own that Windows does not have).
+if command -v xdotool >/dev/null 2>&1; then
+    DISPLAY=$("$WINE_RUN" --display) xdotool mousemove 0 0 2>/dev/null || true
+fi
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 idle_cpu() {
     local pid t0 t1 hz
