@@ -363,13 +363,20 @@ QImage namePlate() {
     return img;
 }
 
-// The program icon: a white die leaning left behind a red die leaning right.
 QImage icon(int size) {
     QImage img(size, size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.scale(size / 64.0, size / 64.0);
+    paintIcon(p);
+    return img;
+}
+
+}  // namespace
+
+// The program icon: a white die leaning left behind a red die leaning right.
+void paintIcon(QPainter& p) {
     const DieLook white = kLooks[0];
     const DieLook red = {"",   "", QColor(200, 22, 28), QColor(110, 0, 0), QColor(255, 255, 255),
                          false};
@@ -383,10 +390,7 @@ QImage icon(int size) {
     p.rotate(12);
     paintDie(p, QRectF(-18, -18, 36, 36), 3, red, true);
     p.restore();
-    return img;
 }
-
-}  // namespace
 
 std::vector<GenPicture> drawPictures() {
     std::vector<GenPicture> out;
