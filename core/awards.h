@@ -5,6 +5,18 @@
 
 constexpr int AWARD_COUNT = 7;
 
+// The records by index: the order of the table, the Awards window and the stored entries.
+enum AwardIndex : int {
+    AWARD_HIGH_SCORE = 0,        // the new score at a stay
+    AWARD_SINGLE_TURN = 1,       // the points of a turn at a stay
+    AWARD_MOST_ROLLS = 2,        // the throws of a turn at a stay
+    AWARD_COME_FROM_BEHIND = 3,  // the points of a final-round turn that takes the lead
+    AWARD_BREAKOUT = 4,          // the score of the turn that gets a seat on the board
+    AWARD_MARGIN = 5,            // the winner's lead over the second, when the results open
+    AWARD_BIGGEST_BUST = 6,      // the points lost in a bust
+};
+static_assert(AWARD_BIGGEST_BUST == AWARD_COUNT - 1, "one index per record");
+
 struct AwardRecord {
     char title[25];
     char holder[23];

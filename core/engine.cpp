@@ -9,6 +9,7 @@
 #include "core/layout.h"
 #include "core/random.h"
 #include "core/scoring.h"
+#include "core/soundevents.h"
 #include "core/text.h"
 
 int32_t selectAllClick = 0;
@@ -41,7 +42,7 @@ void setStatus(const char* text) {
 void refuse(const char* text) {
     if (!currentSeatIsHere()) return;
     setStatus(text);
-    gameHooks.playSound(8);
+    gameHooks.playSound(SOUND_REFUSED);
 }
 
 void sendIfNetwork(int type) {
@@ -91,20 +92,20 @@ void bigThrowSounds() {
     }
     const int32_t rp = turnState.rollPoints;
     if (rp == 5000 || rp == 4500) {
-        gameHooks.playSound(4);
+        gameHooks.playSound(SOUND_TOP_THROW);
     } else if (cnt[0] >= 4 || cnt[2] >= 5 || cnt[3] >= 5 || cnt[4] >= 5 || cnt[5] >= 5 ||
                rp >= 4000) {
-        gameHooks.playSound(11);
+        gameHooks.playSound(SOUND_BIG_THROW);
     }
 }
 
 void bust() {
     TurnState& t = turnState;
-    gameHooks.playSound(1);
+    gameHooks.playSound(SOUND_BUST);
     if (t.rollArea.count == 6 && beatScore <= 500) {
-        gameHooks.playSound(5);
+        gameHooks.playSound(SOUND_SIX_DICE_BUST);
     } else if (beatScore > 500) {
-        gameHooks.playSound(3);
+        gameHooks.playSound(SOUND_FINAL_ROUND_BUST);
     }
     formatText(statusText, STATUS_SIZE, "Sorry %.19s you busted!", current().name);
     gameHooks.drawStatusLine();
@@ -118,7 +119,7 @@ void bust() {
     gameHooks.drawScoreNumber(3, current().score);
     gameHooks.drawScoreNumber(4, current().score);
 
-    if (testAward(6, t.turnPoints)) gameHooks.playSound(9);
+    if (testAward(AWARD_BIGGEST_BUST, t.turnPoints)) gameHooks.playSound(SOUND_AWARD);
 
     if (beatScore > 500 && currentSeat >= 0 && currentSeat < MAX_SEATS) {
         finalTotals[currentSeat] = t.standingTotal;
@@ -255,7 +256,7 @@ void showThrow() {
     gameHooks.drawRollArea();
     t.rollArea = t.rolledDice;
     if (t.rollArea.count < 0 || t.rollArea.count > 6) t.rollArea.count = 0;
-    gameHooks.playSound(0);
+    gameHooks.playSound(SOUND_DICE_THROWN);
     gameHooks.drawRollArea();
 }
 
@@ -325,7 +326,7 @@ int acceptStay() {
                        "YOU CAN'T STAY: You need more than %d points to stay!",
                        static_cast<int>(beatScore));
             gameHooks.drawStatusLine();
-            gameHooks.playSound(8);
+            gameHooks.playSound(SOUND_REFUSED);
         }
         return 0;
     }
@@ -334,26 +335,26 @@ int acceptStay() {
 
     int awarded = 0;
     if (beatScore == 500 && p.score == 0) {
-        awarded |= testAward(4, t.standingTotal);
+        awarded |= testAward(AWARD_BREAKOUT, t.standingTotal);
     } else if (beatScore > 500) {
-        awarded |= testAward(0, t.standingTotal);
+        awarded |= testAward(AWARD_HIGH_SCORE, t.standingTotal);
     }
-    awarded |= testAward(1, t.turnPoints);
-    awarded |= testAward(2, t.turnRollCount);
-    awarded |= testAward(0, t.standingTotal);
+    awarded |= testAward(AWARD_SINGLE_TURN, t.turnPoints);
+    awarded |= testAward(AWARD_MOST_ROLLS, t.turnRollCount);
+    awarded |= testAward(AWARD_HIGH_SCORE, t.standingTotal);
 
     p.score = t.standingTotal;
     if (p.score >= gameOptions.targetScore) {
         if (beatScore >= gameOptions.targetScore) {
-            gameHooks.playSound(6);
-            awarded |= testAward(3, t.turnPoints);
+            gameHooks.playSound(SOUND_LEADER_OVERTAKEN);
+            awarded |= testAward(AWARD_COME_FROM_BEHIND, t.turnPoints);
         } else {
-            gameHooks.playSound(2);
+            gameHooks.playSound(SOUND_TARGET_REACHED);
         }
         beatScore = p.score;
         if (currentSeat >= 0 && currentSeat < MAX_SEATS) finalTotals[currentSeat] = p.score;
     }
-    if (awarded) gameHooks.playSound(9);
+    if (awarded) gameHooks.playSound(SOUND_AWARD);
     return 1;
 }
 

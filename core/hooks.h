@@ -20,7 +20,7 @@ struct GameHooks {
     void (*setPlayButtons)(int enabled);
     // Score board refresh
     void (*updateScoreBoard)();
-    // Sound by event code; blocks for the sound's length
+    // Sound by event code (SoundEvent, core/soundevents.h); blocks for the sound's length
     void (*playSound)(int code);
     // Modal NextPlayer dialog from the four status texts; returns when it has closed
     void (*showNextPlayer)();

@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "core/game.h"
 #include "core/hooks.h"
+#include "core/soundevents.h"
 #include "core/text.h"
 
 namespace {
@@ -57,12 +58,12 @@ int marginOfVictory() {
 
 int applyMarginAward() {
     const int margin = marginOfVictory();
-    if (margin <= awards[5].value) return 0;
+    if (margin <= awards[AWARD_MARGIN].value) return 0;
     const int w = winnerSeat >= 0 && winnerSeat < MAX_SEATS ? winnerSeat : 0;
     char name[NAME_SIZE];
     copyText(name, sizeof name, players[w].name);
-    setAward(5, name, margin);
-    gameHooks.playSound(9);
+    setAward(AWARD_MARGIN, name, margin);
+    gameHooks.playSound(SOUND_AWARD);
     return 1;
 }
 

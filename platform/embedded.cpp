@@ -1,7 +1,9 @@
-// The table of embedded resources the program installs, and the look-up in it.
+// The table of embedded resources the program installs, and the look-up in it: the same for
+// every backend.
 #include "platform/embedded.h"
 
 #include "platform/names.h"
+#include "platform/platform.h"
 
 namespace {
 const EmbeddedResource* installedTable = nullptr;
@@ -28,3 +30,14 @@ const EmbeddedResource* embeddedResources(size_t* count) {
     if (count) *count = installedCount;
     return installedTable;
 }
+
+namespace plat {
+const unsigned char* resourceData(const char* type, const char* name, size_t* size) {
+    if (size) *size = 0;
+    if (!type || !name) return nullptr;
+    const EmbeddedResource* r = findEmbeddedResource(type, name);
+    if (!r || !r->data) return nullptr;
+    if (size) *size = r->size;
+    return r->data;
+}
+}  // namespace plat

@@ -1,16 +1,18 @@
 // The small windowing, drawing, storage, sound and help layer the game is written against.
-// Only the backend directories below platform/ see a toolkit or the operating system.
+// Only the backend directories below platform/ see a toolkit or the operating system. Each
+// section below is one file of a backend directory (platform/qt/loop.cpp ...), named in its
+// heading, in the same order; the embedded resources are looked up the same way for every
+// backend. The aids for tests are in platform/testing.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace plat {
 
 // ---------------------------------------------------------------------------------------------
-// Handles and messages
+// Common types: handles, colours, rectangles
 
 struct Window;  // opaque: a top-level window, a dialog or a control
 using WindowHandle = Window*;
@@ -20,6 +22,35 @@ using BitmapHandle = Bitmap*;
 // A window or dialog procedure. Dialog procedures return 1 for a message they handled, 0 if not;
 // window procedures return the message's result (0 for most).
 using WindowProc = intptr_t (*)(WindowHandle, unsigned msg, intptr_t wParam, intptr_t lParam);
+
+// Colours are 0x00BBGGRR as the game writes them.
+using Color = uint32_t;
+constexpr Color rgb(int r, int g, int b) {
+    return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Loop and timers (loop.cpp)
+
+// Creates the toolkit application; returns 0 when no display can be opened.
+int init(int argc, char** argv);
+// Runs the message loop until postQuit; returns the quit code.
+int runMessageLoop();
+void postQuit(int code);
+// Handles every pending message once (tests use it to let timers and paints happen).
+void processPendingMessages(int forMs = 0);
+// Blocks the thread; no message is handled meanwhile.
+void sleepMs(int ms);
+
+bool setTimer(WindowHandle w, int id, int periodMs);  // MSG_TIMER with wParam = id
+void killTimer(WindowHandle w, int id);
+
+// ---------------------------------------------------------------------------------------------
+// Handles (handles.cpp): messages, windows and the main window
 
 enum : unsigned {
     MSG_CREATE = 0x0001,
@@ -57,40 +88,124 @@ inline int commandCode(intptr_t wParam) {
     return static_cast<int>((wParam >> 16) & 0xFFFF);
 }
 
-// Colours are 0x00BBGGRR as the game writes them.
-using Color = uint32_t;
-constexpr Color rgb(int r, int g, int b) {
-    return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-}
-
-struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;
+struct MenuItem {
+    const char* text;            // nullptr: separator
+    int id;                      // command id; 0 for a popup
+    const MenuItem* popupItems;  // non-null for a popup
+    int popupCount;
+};
+struct MenuTemplate {
+    const char* name;
+    const MenuItem* items;  // top-level popups
+    int count;
 };
 
-// Filled by a dialog procedure in answer to MSG_CTLCOLOR; handled = 1 applies the colours.
-struct ColorRequest {
-    int controlId = 0;
-    int handled = 0;
-    Color text = 0;
-    Color background = 0;
+struct MainWindowSpec {
+    const char* className;
+    const char* caption;
+    int x, y, width, height;  // outer size as the game fixes it
+    Color background;
+    const MenuTemplate* menu;
+    const char* iconName;
+    WindowProc proc;
 };
+
+// The main window: a fixed-size top-level window with the menu bar, a drawing surface of
+// width x (height - caption - menu) pixels (the window manager adds its own frame) and the
+// given background. windowRect and moveWindow count the caption and menu at their nominal
+// heights (systemMetric), so the game's outer sizes round-trip exactly.
+WindowHandle createMainWindow(const MainWindowSpec& spec);
+// A push button child of a window, in client coordinates; it sends MSG_COMMAND with its id.
+WindowHandle createButton(WindowHandle parent, const char* text, int id, int x, int y, int w, int h,
+                          bool visible);
+void destroyWindow(WindowHandle w);
+bool isWindow(WindowHandle w);
+
+enum ShowCommand { SHOW_HIDE = 0, SHOW_NORMAL = 1, SHOW_MINIMIZED = 2, SHOW_DEFAULT = 10 };
+void showWindow(WindowHandle w, int show);
+bool isVisible(WindowHandle w);
+bool isMinimized(WindowHandle w);
+void enableWindow(WindowHandle w, bool enabled);
+bool isEnabled(WindowHandle w);
+void setWindowText(WindowHandle w, const char* text);
+std::string windowText(WindowHandle w);
+Rect windowRect(WindowHandle w);  // outer rectangle in screen coordinates
+void moveWindow(WindowHandle w, int x, int y, int width, int height, bool repaint);
+Rect desktopRect();
+enum class Metric {
+    ScreenWidth,
+    ScreenHeight,
+    CaptionHeight,
+    MenuHeight,
+    DialogFrameWidth,
+    DialogFrameHeight
+};
+int systemMetric(Metric m);
+
+// Synchronous message to a window procedure.
+intptr_t sendMessage(WindowHandle w, unsigned msg, intptr_t wParam = 0, intptr_t lParam = 0);
+// Queued message, handled by the next turn of a message loop.
+void postMessage(WindowHandle w, unsigned msg, intptr_t wParam = 0, intptr_t lParam = 0);
 
 // ---------------------------------------------------------------------------------------------
-// Application and message loop
+// Focus (focus.cpp)
 
-// Creates the toolkit application; returns 0 when no display can be opened.
-int init(int argc, char** argv);
-// Runs the message loop until postQuit; returns the quit code.
-int runMessageLoop();
-void postQuit(int code);
-// Handles every pending message once (tests use it to let timers and paints happen).
-void processPendingMessages(int forMs = 0);
-// Blocks the thread; no message is handled meanwhile.
-void sleepMs(int ms);
+void setFocus(WindowHandle w);
+WindowHandle focusWindow();  // the window (or the top-level of the control) with the focus, or null
+
+// ---------------------------------------------------------------------------------------------
+// Fonts and dialog units (fonts.cpp)
+
+// Dialog units to pixels from the font's average character size, the usual way.
+struct DialogBaseUnits {
+    int cx = 0, cy = 0;  // average character width and height in pixels
+};
+DialogBaseUnits dialogBaseUnits(const char* fontName, int points);
+Rect dialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, int cy);
+
+// ---------------------------------------------------------------------------------------------
+// Message boxes (messagebox.cpp)
+
+// Message box button sets and icons, combined with |.
+namespace MsgBox {
+enum : unsigned { Ok = 0, AbortRetryIgnore = 2, YesNo = 4, IconWarning = 0x30, IconError = 0x10 };
+}
+enum : int {
+    ID_OK = 1,
+    ID_CANCEL = 2,
+    ID_ABORT = 3,
+    ID_RETRY = 4,
+    ID_IGNORE = 5,
+    ID_YES = 6,
+    ID_NO = 7
+};
+int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned flags);
 void beep();
 
 // ---------------------------------------------------------------------------------------------
-// Templates as data: dialogs, menus, accelerators
+// Keys (keys.cpp): the main window's accelerators and the dialog keys
+
+enum : uint32_t { ACCEL_ALT = 1u << 0 };
+struct AcceleratorEntry {
+    char key;  // a character key, case as given
+    uint32_t modifiers;
+    int command;
+};
+struct AcceleratorTable {
+    int id;
+    const AcceleratorEntry* entries;
+    int count;
+};
+
+// Installs the table on the main window; returns false when the table is null.
+bool installAccelerators(WindowHandle mainWindow, const AcceleratorTable* table);
+// Whether a modeless dialog takes part in the keyboard dialog handling (Enter, Esc, Tab between
+// controls), as every one does when created. One that does not leaves its keystrokes to the
+// main window's accelerator table, and Enter, Esc and Tab do nothing in it.
+void setDialogKeys(WindowHandle dlg, bool handlesKeys);
+
+// ---------------------------------------------------------------------------------------------
+// Dialog building (dialogbuild.cpp): templates as data, built in dialog units
 
 enum class ControlKind {
     Static,  // text label; style ALIGN_* chooses left, centre or right
@@ -150,88 +265,8 @@ struct DialogTemplate {
     int controlCount;
 };
 
-struct MenuItem {
-    const char* text;            // nullptr: separator
-    int id;                      // command id; 0 for a popup
-    const MenuItem* popupItems;  // non-null for a popup
-    int popupCount;
-};
-struct MenuTemplate {
-    const char* name;
-    const MenuItem* items;  // top-level popups
-    int count;
-};
-
-enum : uint32_t { ACCEL_ALT = 1u << 0 };
-struct AcceleratorEntry {
-    char key;  // a character key, case as given
-    uint32_t modifiers;
-    int command;
-};
-struct AcceleratorTable {
-    int id;
-    const AcceleratorEntry* entries;
-    int count;
-};
-
-// Dialog units to pixels from the font's average character size, the usual way.
-struct DialogBaseUnits {
-    int cx = 0, cy = 0;  // average character width and height in pixels
-};
-DialogBaseUnits dialogBaseUnits(const char* fontName, int points);
-Rect dialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, int cy);
-
 // ---------------------------------------------------------------------------------------------
-// Windows and dialogs
-
-struct MainWindowSpec {
-    const char* className;
-    const char* caption;
-    int x, y, width, height;  // outer size as the game fixes it
-    Color background;
-    const MenuTemplate* menu;
-    const char* iconName;
-    WindowProc proc;
-};
-
-// The main window: a fixed-size top-level window with the menu bar, a drawing surface of
-// width x (height - caption - menu) pixels (the window manager adds its own frame) and the
-// given background. windowRect and moveWindow count the caption and menu at their nominal
-// heights (systemMetric), so the game's outer sizes round-trip exactly.
-WindowHandle createMainWindow(const MainWindowSpec& spec);
-// A push button child of a window, in client coordinates; it sends MSG_COMMAND with its id.
-WindowHandle createButton(WindowHandle parent, const char* text, int id, int x, int y, int w, int h,
-                          bool visible);
-void destroyWindow(WindowHandle w);
-bool isWindow(WindowHandle w);
-
-enum ShowCommand { SHOW_HIDE = 0, SHOW_NORMAL = 1, SHOW_MINIMIZED = 2, SHOW_DEFAULT = 10 };
-void showWindow(WindowHandle w, int show);
-bool isVisible(WindowHandle w);
-bool isMinimized(WindowHandle w);
-void enableWindow(WindowHandle w, bool enabled);
-bool isEnabled(WindowHandle w);
-void setFocus(WindowHandle w);
-WindowHandle focusWindow();  // the window (or the top-level of the control) with the focus, or null
-void setWindowText(WindowHandle w, const char* text);
-std::string windowText(WindowHandle w);
-Rect windowRect(WindowHandle w);  // outer rectangle in screen coordinates
-void moveWindow(WindowHandle w, int x, int y, int width, int height, bool repaint);
-Rect desktopRect();
-enum class Metric {
-    ScreenWidth,
-    ScreenHeight,
-    CaptionHeight,
-    MenuHeight,
-    DialogFrameWidth,
-    DialogFrameHeight
-};
-int systemMetric(Metric m);
-
-// Synchronous message to a window procedure.
-intptr_t sendMessage(WindowHandle w, unsigned msg, intptr_t wParam = 0, intptr_t lParam = 0);
-// Queued message, handled by the next turn of a message loop.
-void postMessage(WindowHandle w, unsigned msg, intptr_t wParam = 0, intptr_t lParam = 0);
+// Dialog running (dialogrun.cpp): modal and modeless
 
 // Modal dialog: builds the template owned by owner, sends MSG_INITDIALOG (lParam = initParam) and
 // runs a nested loop that keeps dispatching every window's timers until endDialog. Returns the
@@ -242,13 +277,20 @@ intptr_t dialogBox(const DialogTemplate& t, WindowHandle owner, WindowProc proc,
 WindowHandle createDialog(const DialogTemplate& t, WindowHandle owner, WindowProc proc,
                           intptr_t initParam = 0);
 void endDialog(WindowHandle dlg, intptr_t result);
-// Whether a modeless dialog takes part in the keyboard dialog handling (Enter, Esc, Tab between
-// controls), as every one does when created. One that does not leaves its keystrokes to the
-// main window's accelerator table, and Enter, Esc and Tab do nothing in it.
-void setDialogKeys(WindowHandle dlg, bool handlesKeys);
 // An empty dialog the procedure lays out itself (the banner); modal or modeless.
 intptr_t dialogBoxEmpty(WindowHandle owner, WindowProc proc, intptr_t initParam = 0);
 WindowHandle createEmptyDialog(WindowHandle owner, WindowProc proc, intptr_t initParam = 0);
+
+// ---------------------------------------------------------------------------------------------
+// Controls (controls.cpp)
+
+// Filled by a dialog procedure in answer to MSG_CTLCOLOR; handled = 1 applies the colours.
+struct ColorRequest {
+    int controlId = 0;
+    int handled = 0;
+    Color text = 0;
+    Color background = 0;
+};
 
 // Controls of a dialog, by id.
 WindowHandle dialogItem(WindowHandle dlg, int id);
@@ -278,20 +320,7 @@ void listSetSelection(WindowHandle dlg, int id, int index);  // list boxes and d
 int listSelection(WindowHandle dlg, int id);
 
 // ---------------------------------------------------------------------------------------------
-// Timers, message boxes
-
-bool setTimer(WindowHandle w, int id, int periodMs);  // MSG_TIMER with wParam = id
-void killTimer(WindowHandle w, int id);
-
-// Message box button sets and icons, combined with |.
-namespace MsgBox {
-enum : unsigned { Ok = 0, YesNo = 4, IconWarning = 0x30, IconError = 0x10 };
-}
-enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
-int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned flags);
-
-// ---------------------------------------------------------------------------------------------
-// Drawing on a window's client area. Every call shows at once.
+// Drawing (drawing.cpp) on a window's client area; every call shows at once.
 
 BitmapHandle loadBitmap(const char* name);  // from the program's resources, case-insensitive
 void freeBitmap(BitmapHandle b);
@@ -328,13 +357,8 @@ void drawIcon(WindowHandle w, int x, int y, const char* iconName);
 void repaintWindow(WindowHandle w);
 
 // ---------------------------------------------------------------------------------------------
-// Menus and accelerators of the main window
-
-// Installs the table on the main window; returns false when the table is null.
-bool installAccelerators(WindowHandle mainWindow, const AcceleratorTable* table);
-
-// ---------------------------------------------------------------------------------------------
-// Settings store: string values under backslash-separated key paths, one per-user file.
+// Settings store (store.cpp): string values under backslash-separated key paths, one per-user
+// file.
 
 // The file in use: $QUORVANE_SETTINGS when set, else $XDG_CONFIG_HOME (default ~/.config)
 // /Quorvane Dice/quorvane.ini.
@@ -344,63 +368,72 @@ bool storeRead(const char* keyPath, const char* valueName, std::string& out);
 // Writes a value, creating missing keys; atomic, safe against a second writer.
 bool storeWrite(const char* keyPath, const char* valueName, const char* text);
 bool storeKeyExists(const char* keyPath);
+// What the player should be told about the store in this run (a damaged file kept aside and
+// where, a write that failed and why): true once, with the message; false otherwise.
+bool storeProblem(std::string& message);
 
 // ---------------------------------------------------------------------------------------------
-// Machine identity
+// Sound (sound.cpp)
 
-bool hostName(std::string& out);          // the machine's host name
-bool firstIPv4Address(std::string& out);  // first non-loopback IPv4 of an interface, dotted
-
-// ---------------------------------------------------------------------------------------------
-// Resources, sound and help
-
-// Raw bytes of an embedded resource of the given type ("SOUND", "HELP" ...), or null.
-const unsigned char* resourceData(const char* type, const char* name, size_t* size);
 // Plays a RIFF WAVE image to the end before returning; returns at once without a device.
 void playWave(const unsigned char* data, size_t size);
 // Length in milliseconds of a RIFF WAVE image playWave accepts (PCM, 8-bit unsigned or 16-bit
 // signed, mono or stereo); -1 for an image it refuses.
 int wavDurationMs(const unsigned char* data, size_t size);
+
+// ---------------------------------------------------------------------------------------------
+// Help (help.cpp)
+
 // Shows our help window at a topic context (0: contents).
 void showHelp(WindowHandle owner, int context);
 
 // ---------------------------------------------------------------------------------------------
-// Test hooks: answer modal dialogs and message boxes unattended.
+// Embedded resources (platform/embedded.cpp, the same for every backend; the program installs
+// the table at start-up, see platform/embedded.h)
 
-// Called once a modal dialog (or the modal banner) has been initialised and shown; the hook may
-// set controls, click buttons (clickItem) or call endDialog. templateName is "" for the banner.
-using ModalHook = std::function<void(WindowHandle dlg, const char* templateName)>;
-void setModalHook(ModalHook hook);
-// Answers a message box instead of showing it; returns the button id.
-using MessageBoxHook = std::function<int(const char* text, const char* caption, unsigned flags)>;
-void setMessageBoxHook(MessageBoxHook hook);
+// Raw bytes of an embedded resource of the given type ("SOUND", "HELP" ...), or null.
+const unsigned char* resourceData(const char* type, const char* name, size_t* size);
+
+// ---------------------------------------------------------------------------------------------
+// Machine identity (identity.cpp)
+
+bool hostName(std::string& out);          // the machine's host name
+bool firstIPv4Address(std::string& out);  // first non-loopback IPv4 of an interface, dotted
 
 }  // namespace plat
 
 // ---------------------------------------------------------------------------------------------
-// Test aids: let tests drive and inspect windows through this API alone. Not for the game.
+// Sockets (platform/posix/sockets.cpp): IPv4 TCP streams for the mail of a network game. Every
+// socket these calls make is non-blocking with TCP_NODELAY; no call raises SIGPIPE. A socket is a
+// handle, -1 for none.
 
 namespace plat {
 
-// Delivers a typed key to the window's focused control (or the window): '\r' Enter, 27 Esc,
-// ' ' Space, '\t' Tab, any other character as itself; modifiers takes ACCEL_ALT.
-void testSendKey(WindowHandle w, char key, uint32_t modifiers = 0);
-// A mouse press on a window's drawing surface at client coordinates.
-void testSendMouse(WindowHandle w, int x, int y, bool rightButton = false);
-// The canvas colour of a window or dialog at a client point; for a control, the colour of the
-// control as it paints now (which asks its dialog for colours). 0 outside.
-Color testPixel(WindowHandle w, int x, int y);
-// Controls: the rectangle in the client area of their dialog or window. Top-level windows:
-// the client area in screen coordinates.
-Rect testGeometry(WindowHandle w);
-// The toolkit class that shows the control, such as "QPushButton" or "QLineEdit".
-std::string testWidgetClass(WindowHandle w);
-// Clicks the close box of a top-level window, as the window manager would.
-void testCloseBox(WindowHandle w);
-// The help page shown ("topic22.html"), "" when the help window is not shown; its plain
-// text; and following a link on it as a click would.
-std::string testHelpPage();
-std::string testHelpText();
-void testFollowHelpLink(const char* href);
+// What a send or receive found when it moved no bytes.
+enum : long { SOCK_WOULD_BLOCK = 0, SOCK_GONE = -1 };
+// Error codes above this, up to 0xff more, are failed name look-ups rather than system errors.
+constexpr int SOCK_LOOKUP_ERROR = 0x10000;
+
+// A listener on every local address at port with the given backlog; -1 on failure, with the
+// failed call's name and errno in *failedCall / *error when given.
+int sockListen(int port, int backlog, const char** failedCall = nullptr, int* error = nullptr);
+// One waiting connection of a listener, or -1 when none is waiting (never waits).
+int sockAccept(int listener);
+// Connects to host (a name or dotted IPv4 address) at port, waiting at most timeoutMs; -1 on
+// failure with the failed call's name ("gethostbyname" or "connect") and the error code.
+int sockConnect(const char* host, int port, int timeoutMs, const char** failedCall, int* error);
+// Sends what the socket takes now: the number of bytes sent (0 when it takes nothing now), or
+// SOCK_GONE when the peer has closed or reset the connection.
+long sockSend(int s, const void* data, size_t size);
+// Receives what is waiting, at most size bytes: the number read, SOCK_WOULD_BLOCK when nothing
+// is waiting, SOCK_GONE when the peer has closed or reset the connection.
+long sockRecv(int s, void* data, size_t size);
+// Shuts down the sending direction (the peer reads an orderly end).
+void sockShutdownSend(int s);
+void sockClose(int s);
+// Test aid: closes so that the peer sees a reset instead of an orderly end.
+void sockAbort(int s);
+// The system's text for an error code, a look-up's included ("" when it has none).
+std::string sockErrorText(int error);
 
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "net/netsocket.h"
 #include "program/shell.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "settings/awardstore.h"
 #include "settings/settings.h"
@@ -46,6 +47,7 @@ static int WinMain() {
     if (settingDecimal(build) == 0)
         for (int i = 0; i < AWARD_COUNT; ++i) writeAwardCheck(i, awards[i].holder);
     WriteSetting(MainKey, Build, "1027");
+    TellStoreProblem();
 
     awardsWindow = CreateAwardsWindow();
     if (!awardsWindow) ShowError("Error", "Fail to create awards dialog");
@@ -55,7 +57,7 @@ static int WinMain() {
 
     if (firstTime == 1) {
         WriteSetting(MainKey, FirstTime, "0");
-        plat::showHelp(mainWindow, 31);
+        plat::showHelp(mainWindow, CMD_HELP_NEW_PLAYER);
     }
 
     const intptr_t result = RunNewGameDialog();
@@ -66,7 +68,8 @@ static int WinMain() {
         plat::messageBox(plat::focusWindow(), text, "NewGame Dialog", plat::MsgBox::Ok);
     }
 
-    if (mainWindow && !plat::installAccelerators(mainWindow, findAccelerators(108))) plat::beep();
+    if (mainWindow && !plat::installAccelerators(mainWindow, findAccelerators(GAME_ACCELERATORS)))
+        plat::beep();
     if (mainWindow) plat::setFocus(mainWindow);
     const int code = plat::runMessageLoop();
     deleteSocket();

@@ -1,6 +1,7 @@
 // The main window's procedure: painting, destruction, the menu and key commands, the Roll and
 // Stay buttons, mouse clicks on the dice, the timer tick that drives the game, and game over.
 #include <cstdint>
+#include <string>
 
 #include "core/awards.h"
 #include "core/computer.h"
@@ -9,6 +10,7 @@
 #include "core/layout.h"
 #include "net/mail.h"
 #include "program/shell.h"
+#include "resources/ids.h"
 #include "setup/dialogs.h"
 #include "shell/app.h"
 #include "shell/banner/banner.h"
@@ -21,28 +23,6 @@ int (*pollMailFn)() = PollMail;
 void (*computerTickFn)() = computerTick;
 
 namespace {
-
-enum Command : int {
-    CMD_DICE = 8,
-    CMD_NEW = 11,
-    CMD_SOUNDS = 12,
-    CMD_SCORE = 13,
-    CMD_EXIT = 14,
-    CMD_AWARDS = 17,
-    CMD_RESET_AWARDS = 19,
-    CMD_HELP_CONTENTS = 21,
-    CMD_HELP_HOW_TO_PLAY = 22,
-    CMD_ABOUT = 23,
-    CMD_HELP_THANKS = 26,
-    CMD_HELP_SCORING = 28,
-    CMD_HELP_NEW_PLAYER = 31,
-    CMD_ROLL = 300,
-    CMD_STAY = 301,
-    CMD_SLOT_FIRST = 302,
-    CMD_SLOT_LAST = 307,
-    CMD_HOLD_ALL_BACK = 308,  // "N": every held die back to the roll area
-    CMD_HOLD_ALL = 309,       // "A": every rolled die into the hold area
-};
 
 template <typename R>
 int clickSlot(const R& slot) {
@@ -116,7 +96,7 @@ int handleCommand(plat::WindowHandle window, int id) {
                 resetAwards();
             return 1;
         case CMD_HELP_CONTENTS:
-            plat::showHelp(mainWindow, 0);
+            plat::showHelp(mainWindow, HELP_CONTENTS);
             return 1;
         case CMD_HELP_NEW_PLAYER:
         case CMD_HELP_HOW_TO_PLAY:
@@ -167,6 +147,7 @@ void timerTick() {
     // move.
     if (timerBusy == 1) return;
     timerBusy = 1;
+    TellStoreProblem();
     if (pollMailFn() == 1) {
         if (runsGame == 1 && playEnabled == 1) computerTickFn();
     } else if (playEnabled == 0 || (networkGame == 1 && pendingAcks > 0)) {
@@ -180,6 +161,13 @@ void timerTick() {
 
 }  // namespace
 
+void TellStoreProblem() {
+    std::string message;
+    if (plat::storeProblem(message))
+        plat::messageBox(mainWindow, message.c_str(), "Warning!",
+                         plat::MsgBox::Ok | plat::MsgBox::IconWarning);
+}
+
 intptr_t MainWndProc(plat::WindowHandle window, unsigned msg, intptr_t wParam, intptr_t lParam) {
     switch (msg) {
         case plat::MSG_PAINT:
@@ -189,7 +177,7 @@ intptr_t MainWndProc(plat::WindowHandle window, unsigned msg, intptr_t wParam, i
             if (mainWindow && window != mainWindow) return 0;  // a child going, not the board
             FreeBoardBitmaps();
             FreeGameSounds();
-            plat::killTimer(window, 1);
+            plat::killTimer(window, GAME_TIMER);
             plat::postQuit(0);
             if (window == mainWindow) {
                 mainWindow = nullptr;

@@ -6,8 +6,10 @@
 
 #include "core/engine.h"
 #include "core/game.h"
+#include "core/soundevents.h"
 #include "core/text.h"
 #include "program/shell.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "setup/dialogs.h"
 #include "shell/app.h"
@@ -17,16 +19,8 @@
 
 namespace {
 
-enum : int {
-    ID_LINE1 = 200,
-    ID_LINE2 = 201,
-    ID_NAME0 = 170,
-    ID_SCORE0 = 180,
-    ID_COLUMN0 = 190,
-    ID_AWARDS_BUTTON = 1040,
-    ID_DONE = 2025,
-    ID_PLAY_AGAIN = 2026,
-};
+using namespace GameResultsIds;
+static_assert(SEAT_ROWS == MAX_SEATS, "a row of the results for every seat");
 
 int seatsInPlay() {
     return seatCount < 0 ? 0 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount);
@@ -65,7 +59,7 @@ void playAgain() {
 }  // namespace
 
 void showNextPlayerDialog() {
-    const plat::DialogTemplate* t = findDialogTemplate("NextPlayer");
+    const plat::DialogTemplate* t = findDialogTemplate(NextPlayerIds::TEMPLATE);
     // Without the dialog the game must still go on as if it had been closed at once.
     if (!t || plat::dialogBox(*t, mainWindow, NextPlayerDlgProc) == -1) nextPlayerClosed();
 }
@@ -75,11 +69,11 @@ intptr_t NextPlayerDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam
         case plat::MSG_INITDIALOG:
             nextPlayerDialogOpen = 1;
             plat::setWindowText(dlg, nextPlayerCaption);
-            plat::setItemText(dlg, ID_LINE1, nextPlayerLine1);
-            plat::setItemText(dlg, ID_LINE2, nextPlayerLine2);
+            plat::setItemText(dlg, NextPlayerIds::ID_LINE1, nextPlayerLine1);
+            plat::setItemText(dlg, NextPlayerIds::ID_LINE2, nextPlayerLine2);
             return 1;
         case plat::MSG_COMMAND:
-            if (wParam == plat::ID_OK) {
+            if (wParam == NextPlayerIds::ID_OK_BUTTON) {
                 closeNextPlayer(dlg);
                 return 1;
             }
@@ -97,7 +91,7 @@ intptr_t NextPlayerDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam
 
 void HandleGameOver() {
     chooseWinner();
-    const plat::DialogTemplate* t = findDialogTemplate("GameResults");
+    const plat::DialogTemplate* t = findDialogTemplate(TEMPLATE);
     intptr_t result = t ? plat::dialogBox(*t, mainWindow, GameResultsDlgProc) : -1;
     if (result == ID_PLAY_AGAIN) playAgain();
     // Every way out of the results except a new game ends the program.
@@ -135,7 +129,7 @@ intptr_t GameResultsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wPara
                 case ID_DONE:
                     if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_HIDE);
                     awardsVisible = 0;
-                    PlayGameSound(7);
+                    PlayGameSound(SOUND_FAREWELL);
                     plat::endDialog(dlg, ID_DONE);
                     plat::postQuit(0);
                     return 1;

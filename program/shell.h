@@ -28,6 +28,10 @@ void HandleGameOver();  // WM_GAMEOVER: winner, results dialog, end of the progr
 intptr_t NextPlayerDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
 intptr_t GameResultsDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
 
+// Tells the player, once per run, that the settings file was damaged and kept aside or could not
+// be written; called after the start-up writes and on every tick, so a later failure is told too.
+void TellStoreProblem();
+
 intptr_t MainWndProc(plat::WindowHandle window, unsigned msg, intptr_t wParam, intptr_t lParam);
 extern int32_t timerBusy;
 

@@ -11,6 +11,7 @@
 #include "net/mail.h"
 #include "net/netsocket.h"
 #include "program/shell.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "shell/app.h"
@@ -51,10 +52,10 @@ int CreateMainWindow() {
     spec.proc = MainWndProc;
     mainWindow = plat::createMainWindow(spec);
     if (!mainWindow) return 0;
-    rollButton = plat::createButton(mainWindow, "Roll", 300, 20, 156, 100, 25, false);
-    stayButton = plat::createButton(mainWindow, "Stay", 301, 292, 156, 100, 25, false);
+    rollButton = plat::createButton(mainWindow, "Roll", CMD_ROLL, 20, 156, 100, 25, false);
+    stayButton = plat::createButton(mainWindow, "Stay", CMD_STAY, 292, 156, 100, 25, false);
     if (!rollButton || !stayButton) return 0;
-    if (!plat::setTimer(mainWindow, 1, 125)) {
+    if (!plat::setTimer(mainWindow, GAME_TIMER, 125)) {
         plat::messageBox(plat::focusWindow(), "SetTimer for computer players failed", "ERROR!",
                          plat::MsgBox::Ok);
         return 0;

@@ -1,6 +1,7 @@
 // The main window's menu bar and its keyboard accelerators, as data shared by every backend.
 
 #include "platform/names.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 
 namespace {
@@ -13,22 +14,25 @@ using plat::MenuTemplate;
 constexpr MenuItem SEPARATOR = {nullptr, 0, nullptr, 0};
 
 const MenuItem gameItems[] = {
-    {"&New...", 11, nullptr, 0}, SEPARATOR, {"So&und...", 12, nullptr, 0},
-    {"&Dice", 8, nullptr, 0},    SEPARATOR, {"E&xit", 14, nullptr, 0},
+    {"&New...", CMD_NEW, nullptr, 0}, SEPARATOR, {"So&und...", CMD_SOUNDS, nullptr, 0},
+    {"&Dice", CMD_DICE, nullptr, 0},  SEPARATOR, {"E&xit", CMD_EXIT, nullptr, 0},
 };
 const MenuItem scoreItems[] = {
-    {"&Toggle View", 13, nullptr, 0},
+    {"&Toggle View", CMD_SCORE, nullptr, 0},
 };
 const MenuItem awardsItems[] = {
-    {"&Toggle View", 17, nullptr, 0},
-    {"&Reset Awards", 19, nullptr, 0},
+    {"&Toggle View", CMD_AWARDS, nullptr, 0},
+    {"&Reset Awards", CMD_RESET_AWARDS, nullptr, 0},
 };
 // The topic commands double as the help contexts of their pages.
 const MenuItem helpItems[] = {
-    {"&Contents...", 21, nullptr, 0},       {"&For the New Player", 31, nullptr, 0},
-    {"&How to Play...", 22, nullptr, 0},    {"&Scoring...", 28, nullptr, 0},
-    {"&Thanks...", 26, nullptr, 0},         SEPARATOR,
-    {"&About Quorvane...", 23, nullptr, 0},
+    {"&Contents...", CMD_HELP_CONTENTS, nullptr, 0},
+    {"&For the New Player", CMD_HELP_NEW_PLAYER, nullptr, 0},
+    {"&How to Play...", CMD_HELP_HOW_TO_PLAY, nullptr, 0},
+    {"&Scoring...", CMD_HELP_SCORING, nullptr, 0},
+    {"&Thanks...", CMD_HELP_THANKS, nullptr, 0},
+    SEPARATOR,
+    {"&About Quorvane...", CMD_ABOUT, nullptr, 0},
 };
 
 template <typename T, size_t N>
@@ -48,25 +52,25 @@ const MenuTemplate mainMenu = {"Quorvan", menuBar, countOf(menuBar)};
 // Character keys, case-sensitive, so both cases are listed. Alt+"?" is the same key as Alt+"/"
 // with Shift held; both open the About box.
 const AcceleratorEntry gameKeys[] = {
-    {'R', 0, 300},
-    {'r', 0, 300},
-    {'S', 0, 301},
-    {'s', 0, 301},
-    {'1', 0, 302},
-    {'2', 0, 303},
-    {'3', 0, 304},
-    {'4', 0, 305},
-    {'5', 0, 306},
-    {'6', 0, 307},
-    {'N', 0, 308},
-    {'n', 0, 308},
-    {'A', 0, 309},
-    {'a', 0, 309},
-    {'/', plat::ACCEL_ALT, 23},
-    {'?', plat::ACCEL_ALT, 23},
+    {'R', 0, CMD_ROLL},
+    {'r', 0, CMD_ROLL},
+    {'S', 0, CMD_STAY},
+    {'s', 0, CMD_STAY},
+    {'1', 0, CMD_SLOT_FIRST},
+    {'2', 0, CMD_SLOT_FIRST + 1},
+    {'3', 0, CMD_SLOT_FIRST + 2},
+    {'4', 0, CMD_SLOT_FIRST + 3},
+    {'5', 0, CMD_SLOT_FIRST + 4},
+    {'6', 0, CMD_SLOT_FIRST + 5},
+    {'N', 0, CMD_HOLD_ALL_BACK},
+    {'n', 0, CMD_HOLD_ALL_BACK},
+    {'A', 0, CMD_HOLD_ALL},
+    {'a', 0, CMD_HOLD_ALL},
+    {'/', plat::ACCEL_ALT, CMD_ABOUT},
+    {'?', plat::ACCEL_ALT, CMD_ABOUT},
 };
 
-const AcceleratorTable gameAccelerators = {108, gameKeys, countOf(gameKeys)};
+const AcceleratorTable gameAccelerators = {GAME_ACCELERATORS, gameKeys, countOf(gameKeys)};
 
 }  // namespace
 

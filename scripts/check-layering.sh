@@ -3,14 +3,15 @@
 #  - a toolkit or operating-system header outside platform/;
 #  - a header of our own from a folder its layer does not use (the allow-list below, the same
 #    graph the libraries' CMakeLists.txt link: every dependency runs one way);
-#  - a backend's private header (platform/qt/) outside platform/, or the resource generator's
-#    own (resources/gen/) outside resources/.
+#  - a backend's private header (platform/qt/) outside platform/, the platform's test aids
+#    (platform/testing.h) outside platform/ and tests/, or the resource generator's own
+#    (resources/gen/) outside resources/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
 
 pattern='#include *<(Q[A-Za-z]+|qt[a-z]*/|sys/|netinet/|arpa/|unistd\.h|fcntl\.h|poll\.h|netdb\.h|ifaddrs\.h|alsa/|windows\.h|winsock)'
-hits=$(grep -rnE "$pattern" core settings setup net shell program resources/*.h resources/*.cpp tools/sim tests/core 2>/dev/null | grep -v '^resources/gen/' || true)
+hits=$(grep -rnE "$pattern" core settings setup net shell program resources/*.h resources/*.cpp tools/sim tests/core tests/net tests/fuzz 2>/dev/null | grep -v '^resources/gen/' || true)
 if [ -n "$hits" ]; then
   echo "Toolkit or system headers outside platform/:"
   echo "$hits"
@@ -27,6 +28,7 @@ allowed_for() {
     settings/*) echo "settings core platform" ;;
     net/*) echo "net core platform" ;;
     tests/setup/*) echo "settings net core platform" ;;
+    tests/net/* | tests/fuzz/*) echo "net core platform" ;;
     shell/*) echo "shell core platform resources settings" ;;
     setup/*) echo "setup shell net settings resources core platform" ;;
     tests/e2e/*) echo "resources core platform" ;;
@@ -58,6 +60,7 @@ while IFS= read -r line; do
   esac
   case "$target" in
     platform/qt/*) [[ $file == platform/* ]] || bad+="$file:$lineno: includes the Qt backend's private $target"$'\n' ;;
+    platform/testing.h) [[ $file == platform/* || $file == tests/* ]] || bad+="$file:$lineno: includes the test aids $target outside tests/"$'\n' ;;
     resources/gen/*) [[ $file == resources/* ]] || bad+="$file:$lineno: includes the generator's own $target"$'\n' ;;
   esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' \

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/game.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "setup/dialogs.h"
 #include "shell/app.h"
@@ -10,9 +11,8 @@
 
 int32_t lastPickedStyle = 0;
 
-namespace {
-enum : int { ID_STYLE0 = 1080 };
-}
+using namespace SelectDiceIds;
+static_assert(DICE_STYLE_CHOICES == DICE_STYLE_COUNT, "a radio and a picture for every style");
 
 intptr_t DiceStyleDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
     switch (msg) {
@@ -21,7 +21,7 @@ intptr_t DiceStyleDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam,
             return 1;
         case plat::MSG_COMMAND:
             // Esc asks for Cancel, which this dialog does not have: it stays open.
-            if (wParam != plat::ID_OK) return 0;
+            if (wParam != ID_OK_BUTTON) return 0;
             for (int i = 0; i < DICE_STYLE_COUNT; ++i) {
                 if (!plat::isButtonChecked(dlg, ID_STYLE0 + i)) continue;
                 LoadDieFaces(i);
@@ -44,6 +44,6 @@ intptr_t DiceStyleDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam,
 }
 
 void RunDiceStyleDialog() {
-    const plat::DialogTemplate* t = findDialogTemplate("SELECTDICE");
+    const plat::DialogTemplate* t = findDialogTemplate(TEMPLATE);
     if (t) plat::dialogBox(*t, mainWindow, DiceStyleDlgProc);
 }

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "net/identity.h"
 #include "net/netsocket.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "setup/dialogs.h"
@@ -24,24 +25,8 @@ plat::WindowHandle newGameDialog = nullptr;
 
 namespace {
 
-enum : int {
-    ID_NAME0 = 110,
-    ID_NONE0 = 120,
-    ID_COMPUTER0 = 130,
-    ID_LOCAL0 = 140,
-    ID_REMOTE0 = 150,
-    ID_PLAY_HERE = 160,
-    ID_CONNECT = 161,
-    ID_HOST_NAME = 163,
-    ID_TWOS = 1008,
-    ID_20000 = 1009,
-    ID_10000 = 1010,
-    ID_5000 = 1011,
-    ID_ADDRESS = 1015,
-    ID_DIE0 = 1152,
-    ID_BOARD_NAME0 = 170,
-    ID_BOARD_SCORE0 = 180,
-};
+using namespace NewGameIds;
+static_assert(SEAT_ROWS == MAX_SEATS, "a row of the dialog for every seat");
 
 const SettingValue dieColorValues[MAX_SEATS] = {DieColor1, DieColor2, DieColor3,
                                                 DieColor4, DieColor5, DieColor6};
@@ -157,8 +142,8 @@ void openDialog(plat::WindowHandle dlg) {
 
     if (scoreBoardWindow) {
         for (int i = 0; i < MAX_SEATS; ++i) {
-            plat::setItemText(scoreBoardWindow, ID_BOARD_NAME0 + i, "");
-            plat::setItemText(scoreBoardWindow, ID_BOARD_SCORE0 + i, "");
+            plat::setItemText(scoreBoardWindow, GameScoreIds::ID_NAME0 + i, "");
+            plat::setItemText(scoreBoardWindow, GameScoreIds::ID_SCORE0 + i, "");
         }
     }
 }
@@ -408,9 +393,9 @@ intptr_t NewGameDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, i
         case ID_5000:
             gameOptions.targetScore = 5000;
             return 0;
-        case plat::ID_OK:
+        case ID_START:
             return startGame(dlg);
-        case plat::ID_CANCEL:
+        case ID_CANCEL_BUTTON:
             cancelDialog(dlg);
             return 0;
         default:
@@ -419,7 +404,7 @@ intptr_t NewGameDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, i
 }
 
 intptr_t RunNewGameDialog() {
-    const plat::DialogTemplate* t = findDialogTemplate("NewGame");
+    const plat::DialogTemplate* t = findDialogTemplate(TEMPLATE);
     if (!t) return -1;
     return plat::dialogBox(*t, mainWindow, NewGameDlgProc);
 }

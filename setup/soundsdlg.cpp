@@ -2,6 +2,7 @@
 // Ok stores the choice at once.
 #include <cstdint>
 
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "setup/dialogs.h"
@@ -10,12 +11,7 @@
 
 namespace {
 
-enum : int {
-    ID_LOCAL_LEVEL = 1000,
-    ID_COMPUTER_LEVEL = 1001,
-    ID_NETWORK_LEVEL = 1002,
-    ID_SOUNDS_ON = 1042
-};
+using namespace GameSoundsIds;
 
 int levelEntry(int level) {
     return level == 1 ? 1 : 0;
@@ -43,7 +39,7 @@ intptr_t SoundsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, in
             fillLevelList(dlg, ID_NETWORK_LEVEL, soundLevelNetwork);
             return 1;
         case plat::MSG_COMMAND:
-            if (wParam == plat::ID_OK) {
+            if (wParam == ID_OK_BUTTON) {
                 soundLevelLocal = selectedLevel(dlg, ID_LOCAL_LEVEL);
                 soundLevelComputer = selectedLevel(dlg, ID_COMPUTER_LEVEL);
                 soundLevelNetwork = selectedLevel(dlg, ID_NETWORK_LEVEL);
@@ -72,6 +68,6 @@ intptr_t SoundsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, in
 }
 
 void RunSoundsDialog() {
-    const plat::DialogTemplate* t = findDialogTemplate("GameSounds");
+    const plat::DialogTemplate* t = findDialogTemplate(TEMPLATE);
     if (t) plat::dialogBox(*t, mainWindow, SoundsDlgProc);
 }

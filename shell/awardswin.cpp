@@ -4,13 +4,17 @@
 
 #include "core/awards.h"
 #include "core/text.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "shell/app.h"
 #include "shell/dialogs.h"
 
 namespace {
 
-enum : int { ID_HOLDER0 = 1021, ID_VALUE0 = 1030, FLASH_TIMER = 12123, FLASH_PERIOD_MS = 1000 };
+using namespace AwardsIds;
+static_assert(AWARD_ROWS == AWARD_COUNT, "a row of the window for every record");
+
+constexpr int FLASH_PERIOD_MS = 1000;
 
 constexpr plat::Color flashText = plat::rgb(255, 255, 255);
 constexpr plat::Color flashBackground = plat::rgb(0, 0, 255);
@@ -53,7 +57,7 @@ void flashTick(plat::WindowHandle w) {
 }  // namespace
 
 plat::WindowHandle CreateAwardsWindow() {
-    const plat::DialogTemplate* t = findDialogTemplate("Awards");
+    const plat::DialogTemplate* t = findDialogTemplate(TEMPLATE);
     awardsWindow = t ? plat::createDialog(*t, mainWindow, AwardsDlgProc) : nullptr;
     // The message loop gives only the score board and the chat window dialog handling: keys
     // typed in the Awards window are the board's.
@@ -70,11 +74,11 @@ intptr_t AwardsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, in
         case plat::MSG_INITDIALOG:
             for (int i = 0; i < AWARD_COUNT; ++i) rowEditable[i] = 0;
             fillAwards(dlg);
-            plat::setTimer(dlg, FLASH_TIMER, FLASH_PERIOD_MS);
+            plat::setTimer(dlg, AWARDS_FLASH_TIMER, FLASH_PERIOD_MS);
             return 1;
         case plat::MSG_TIMER:
             // A record broken while the window is hidden waits to flash until it is shown.
-            if (wParam == FLASH_TIMER && awardsVisible) flashTick(dlg);
+            if (wParam == AWARDS_FLASH_TIMER && awardsVisible) flashTick(dlg);
             return 1;
         case plat::MSG_CTLCOLOR: {
             auto* request = reinterpret_cast<plat::ColorRequest*>(wParam);
@@ -95,7 +99,7 @@ intptr_t AwardsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, in
             }
             return 0;
         case plat::MSG_DESTROY:
-            plat::killTimer(dlg, FLASH_TIMER);
+            plat::killTimer(dlg, AWARDS_FLASH_TIMER);
             if (awardsWindow == dlg) awardsWindow = nullptr;
             return 1;
         default:

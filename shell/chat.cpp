@@ -2,16 +2,17 @@
 // command.
 #include <cstdint>
 
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "shell/app.h"
 #include "shell/dialogs.h"
 
 namespace {
-enum : int { ID_CHAT_LIST = 1016, ID_CHAT_LINE = 1017, ID_SEND = 1 };
+using namespace GameChatIds;
 }
 
 plat::WindowHandle CreateChatWindow() {
-    const plat::DialogTemplate* t = findDialogTemplate("GameChat");
+    const plat::DialogTemplate* t = findDialogTemplate(TEMPLATE);
     chatWindow = t ? plat::createDialog(*t, mainWindow, ChatDlgProc) : nullptr;
     return chatWindow;
 }

@@ -6,13 +6,15 @@
 
 #include "core/game.h"
 #include "core/text.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "shell/app.h"
 #include "shell/dialogs.h"
 
 namespace {
 
-enum : int { ID_TARGET = 1012, ID_TWOS = 1013, ID_NAME0 = 170, ID_SCORE0 = 180 };
+using namespace GameScoreIds;
+static_assert(SEAT_ROWS == MAX_SEATS, "a line of the board for every seat");
 
 constexpr plat::Color leaderText = plat::rgb(0, 0, 191);
 // The highlight sits on the colour of an active window border; a fixed light grey stands in for
@@ -58,7 +60,7 @@ long long leadingValue(const char* text) {
 }  // namespace
 
 plat::WindowHandle CreateScoreBoardWindow() {
-    const plat::DialogTemplate* t = findDialogTemplate("GameScore");
+    const plat::DialogTemplate* t = findDialogTemplate(TEMPLATE);
     scoreBoardWindow = t ? plat::createDialog(*t, mainWindow, ScoreBoardDlgProc) : nullptr;
     return scoreBoardWindow;
 }

@@ -3,6 +3,7 @@
 #include "shell/sound.h"
 
 #include "core/game.h"
+#include "core/soundevents.h"
 #include "platform/embedded.h"
 #include "settings/settings.h"
 #include "shell/app.h"
@@ -48,29 +49,29 @@ void FreeGameSounds() {
 
 int soundResourceFor(int code) {
     switch (code) {
-        case 0:
+        case SOUND_DICE_THROWN:
             return 501;
-        case 1:
+        case SOUND_BUST:
             return 504;
-        case 2:
+        case SOUND_TARGET_REACHED:
             return 503;
-        case 3:
+        case SOUND_FINAL_ROUND_BUST:
             return 502;
-        case 4:
+        case SOUND_TOP_THROW:
             return 506;
-        case 5:
+        case SOUND_SIX_DICE_BUST:
             return 505;
-        case 6:
+        case SOUND_LEADER_OVERTAKEN:
             return 507;
-        case 7:
+        case SOUND_FAREWELL:
             return 508;
-        case 8:
+        case SOUND_REFUSED:
             return 509;
-        case 9:
+        case SOUND_AWARD:
             return 512;
-        case 11:
+        case SOUND_BIG_THROW:
             return 510;
-        case 12:
+        case SOUND_PLAYER_JOINED:
             return 513;
         default:
             return 0;
@@ -97,7 +98,7 @@ void PlayGameSound(int code) {
                 break;
         }
     }
-    if ((code == 0 || code == 7) && level == 0) return;
+    if ((code == SOUND_DICE_THROWN || code == SOUND_FAREWELL) && level == 0) return;
     const int id = soundResourceFor(code);
     if (!id) return;
     const LoadedSound* s = loadedSound(id);

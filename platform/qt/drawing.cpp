@@ -1,6 +1,6 @@
-// Drawing on a window's persistent canvas: pictures, text, frames and icons. Every call
-// repaints the widget at once, so what is drawn is on screen before a blocking sound starts;
-// only a whole repaint (repaintWindow) gathers its calls into one repaint at its end.
+// Drawing on a window's persistent canvas: the canvas and its paints, pictures, text, frames and
+// icons. Every call repaints the widget at once, so what is drawn is on screen before a blocking
+// sound starts; only a whole repaint (repaintWindow) gathers its calls into one repaint at its end.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -80,6 +80,74 @@ int textFlags(uint32_t flags) {
 }
 
 }  // namespace
+
+QColor toQColor(Color c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+Color fromQColor(const QColor& c) {
+    return rgb(c.red(), c.green(), c.blue());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The canvas and its paints
+
+void syncCanvasSize(Window* w) {
+    if (!w || !w->surface) return;
+    const QSize size = w->surface->size();
+    if (w->canvas.size() == size) return;
+    QImage next(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    next.fill(w->background);
+    if (!w->canvas.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, w->canvas);
+    }
+    w->canvas = next;
+}
+
+void Surface::paintEvent(QPaintEvent*) {
+    Window* w = fromWidget(window());
+    QPainter p(this);
+    if (w && !w->canvas.isNull()) p.drawImage(0, 0, w->canvas);
+}
+
+void MainFrame::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    postPaint(fromWidget(this));
+}
+
+void PlatDialog::paintEvent(QPaintEvent*) {
+    Window* w = fromWidget(this);
+    QPainter p(this);
+    if (w && !w->canvas.isNull()) p.drawImage(0, 0, w->canvas);
+}
+
+void PlatDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    postPaint(fromWidget(this));
+}
+
+void PlatDialog::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    syncCanvasSize(fromWidget(this));
+}
+
+void postPaint(Window* w) {
+    if (!w || w->paintPending || !QCoreApplication::instance()) return;
+    w->paintPending = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [w] {
+            Window* l = live(w);
+            // A repaint made meanwhile (repaintWindow) has drawn it already.
+            if (!l || !l->paintPending) return;
+            l->paintPending = false;
+            callProc(l, MSG_PAINT, 0, 0);
+        },
+        Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pictures, text and frames
 
 bool isLiveBitmap(BitmapHandle b) {
     return liveBitmap(b) != nullptr;
@@ -230,6 +298,9 @@ void repaintWindow(WindowHandle h) {
     if (!drawn.isEmpty() && w->surface->isVisible()) w->surface->repaint(drawn);
     w->surface->update();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Test aids
 
 Color testPixel(WindowHandle h, int x, int y) {
     Window* w = live(h);

@@ -1,24 +1,13 @@
-// The help window: our own HTML pages from the program's resources in a text browser, and the
-// look-up of embedded resources by type and name.
+// The help window: our own HTML pages from the program's resources in a text browser.
 #include <QApplication>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
 #include <string>
 
-#include "platform/embedded.h"
 #include "platform/qt/private.h"
 
 namespace plat {
-
-const unsigned char* resourceData(const char* type, const char* name, size_t* size) {
-    if (size) *size = 0;
-    if (!type || !name) return nullptr;
-    const EmbeddedResource* r = findEmbeddedResource(type, name);
-    if (!r || !r->data) return nullptr;
-    if (size) *size = r->size;
-    return r->data;
-}
 
 namespace {
 

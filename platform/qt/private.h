@@ -1,5 +1,6 @@
-// Shared state of the Qt backend: the record behind every window handle, the handle registry
-// and the small widget classes that forward toolkit events to window procedures.
+// What the sections of the Qt backend share: the record behind every window handle, the small
+// widget classes that forward toolkit events to window procedures, and what each section offers
+// the others, in the order of platform.h.
 #pragma once
 
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/testing.h"
 
 class QTimer;
 
@@ -62,53 +64,8 @@ struct Window {
 struct Bitmap {
     QImage image;
 };
-bool isLiveBitmap(BitmapHandle b);  // false for null and for freed handles
-// An embedded picture ("BITMAP" or "ICON") as an image over the program's own data, or a null
-// image when there is none or it is malformed.
-QImage embeddedPicture(const char* type, const char* name);
 
-// Handle registry.
-Window* newWindow(WindowKind kind);
-Window* live(WindowHandle h);          // null unless h is a live window
-Window* fromWidget(const QWidget* w);  // the live record of exactly this widget
-void registerWidget(Window* w, QWidget* widget);
-void destroyRecord(Window* w);  // sends MSG_DESTROY, tears down children and owned windows
-
-// The top-level record of a window or control.
-Window* topOf(Window* w);
-intptr_t callProc(Window* w, unsigned msg, intptr_t wParam, intptr_t lParam);
-void postPaint(Window* w);
-void syncCanvasSize(Window* w);
-
-// Fonts: maps the program's font names to the fonts we ship with.
-QFont mappedFont(const char* fontName, int pixels, bool bold, bool italic);
-QFont dialogFont(const char* fontName, int points);
-QFont defaultWindowFont();
-
-// Brings a top-level window to the front where the platform can.
-void raiseWindow(QWidget* w);
-// Makes a top-level window the active one; of several requests made before the windows are on
-// screen, the last one wins, as it would where showing a window is immediate.
-void activateTopLevel(QWidget* w);
-
-QString fromText(const char* text);  // the game's single-byte texts, byte for byte
-std::string toText(const QString& s);
-
-// Modal loops (dialogs and message boxes) running now; the main window's accelerators only
-// translate keys while none is.
-void enterModalLoop();
-void leaveModalLoop();
-// Colour requests being answered now: drawing meanwhile lands on the canvas and shows with the
-// next paint, instead of repainting the control that asked from inside its own paint.
-extern int colorRequestDepth;
-
-// The modal hook, called by the modal loop.
-void runModalHook(Window* dlg);
-// Dialog builders shared by the template and the empty forms.
-Window* buildDialog(const DialogTemplate& t, Window* owner, WindowProc proc, bool modal);
-intptr_t runModal(Window* dlg, intptr_t initParam);
-
-// The drawing surface of the main window.
+// The drawing surface of the main window (paint in drawing.cpp, mouse in handles.cpp).
 class Surface : public QWidget {
 public:
     explicit Surface(QWidget* parent) : QWidget(parent) {}
@@ -118,7 +75,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
 
-// The main window's frame: menu bar above the surface; the close box asks the procedure.
+// The main window's frame: menu bar above the surface; the close box asks the procedure
+// (handles.cpp; showing, in drawing.cpp, asks for a paint).
 class MainFrame : public QWidget {
 public:
     MainFrame() : QWidget(nullptr) {}
@@ -128,7 +86,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-// A dialog built from a template; it is its own drawing surface.
+// A dialog built from a template; it is its own drawing surface. Its handlers live with their
+// sections: paint, show and resize in drawing.cpp, keys in keys.cpp, the close box in
+// dialogrun.cpp.
 class PlatDialog : public QDialog {
 public:
     explicit PlatDialog(QWidget* parent, Qt::WindowFlags f) : QDialog(parent, f) {}
@@ -141,7 +101,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 };
 
-// Statics and edit boxes ask their dialog for colours each time they paint.
+// Statics and edit boxes ask their dialog for colours each time they paint (controls.cpp).
 class ColorLabel : public QLabel {
 public:
     explicit ColorLabel(QWidget* parent) : QLabel(parent) {}
@@ -156,14 +116,14 @@ class ColorEdit : public QLineEdit {
 public:
     explicit ColorEdit(QWidget* parent) : QLineEdit(parent) {}
     QPalette normalPalette;
-    // Whether the box shows this text whole, without scrolling it.
+    // Whether the box shows this text whole, without scrolling it (dialogbuild.cpp).
     bool showsWhole(const QString& text) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
-// Black one-pixel frame or rule.
+// Black one-pixel frame or rule (controls.cpp).
 class BlackFrame : public QWidget {
 public:
     explicit BlackFrame(QWidget* parent) : QWidget(parent) {}
@@ -172,9 +132,98 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+// ---------------------------------------------------------------------------------------------
+// Loop and timers (loop.cpp)
+
+// Whether init made the application, rather than finding one made already.
+bool applicationCreated();
+// Modal loops (dialogs and message boxes) running now; the main window's accelerators only
+// translate keys while none is.
+void enterModalLoop();
+void leaveModalLoop();
+bool inModalLoop();
+
+// ---------------------------------------------------------------------------------------------
+// Handles (handles.cpp)
+
+Window* newWindow(WindowKind kind);
+Window* live(WindowHandle h);          // null unless h is a live window
+Window* fromWidget(const QWidget* w);  // the live record of exactly this widget
+void registerWidget(Window* w, QWidget* widget);
+void destroyRecord(Window* w);  // sends MSG_DESTROY, tears down children and owned windows
+// The top-level record of a window or control.
+Window* topOf(Window* w);
+intptr_t callProc(Window* w, unsigned msg, intptr_t wParam, intptr_t lParam);
+
+// ---------------------------------------------------------------------------------------------
+// Focus (focus.cpp)
+
+// Brings a top-level window to the front where the platform can.
+void raiseWindow(QWidget* w);
+// Makes a top-level window the active one; of several requests made before the windows are on
+// screen, the last one wins, as it would where showing a window is immediate.
+void activateTopLevel(QWidget* w);
+
+// ---------------------------------------------------------------------------------------------
+// Fonts and dialog units (fonts.cpp)
+
+QString fromText(const char* text);  // the game's single-byte texts, byte for byte
+std::string toText(const QString& s);
+// Maps the program's font names to the fonts we ship with.
+QFont mappedFont(const char* fontName, int pixels, bool bold, bool italic);
+QFont dialogFont(const char* fontName, int points);
+QFont defaultWindowFont();
+
+// ---------------------------------------------------------------------------------------------
+// Message boxes (messagebox.cpp)
+
+// A window going takes the message boxes it owns with it; their loops answer as if refused.
+void dismissMessageBoxes(QWidget* owner);
+
+// ---------------------------------------------------------------------------------------------
+// Keys (keys.cpp)
+
+// Sees every key press before the focused widget does; init installs it on the application.
+QObject* keyFilter();
+// A main window going takes its accelerator table with it.
+void forgetAccelerators(Window* w);
+
+// ---------------------------------------------------------------------------------------------
+// Dialog building (dialogbuild.cpp)
+
+// Shared by the template and the empty forms.
+Window* buildDialog(const DialogTemplate& t, Window* owner, WindowProc proc, bool modal);
+
+// ---------------------------------------------------------------------------------------------
+// Dialog running (dialogrun.cpp)
+
+// The modal hook, called by the modal loop.
+void runModalHook(Window* dlg);
+intptr_t runModal(Window* dlg, intptr_t initParam);
+
+// ---------------------------------------------------------------------------------------------
+// Controls (controls.cpp)
+
+Window* controlOf(WindowHandle dlg, int id);  // the live control of a dialog, or null
+// MSG_COMMAND to the control's dialog, with the notification code in the high word.
+void sendCommand(Window* control, int code);
+void sizeBitmapStatic(QLabel* label, const QPixmap& pm);
 // Asks the control's dialog for its colours; true when the dialog set them.
 bool askControlColors(QWidget* control, Color& text, Color& background);
+// Colour requests being answered now: drawing meanwhile lands on the canvas and shows with the
+// next paint, instead of repainting the control that asked from inside its own paint.
+extern int colorRequestDepth;
+
+// ---------------------------------------------------------------------------------------------
+// Drawing (drawing.cpp)
+
 QColor toQColor(Color c);
 Color fromQColor(const QColor& c);
+void syncCanvasSize(Window* w);
+void postPaint(Window* w);
+bool isLiveBitmap(BitmapHandle b);  // false for null and for freed handles
+// An embedded picture ("BITMAP" or "ICON") as an image over the program's own data, or a null
+// image when there is none or it is malformed.
+QImage embeddedPicture(const char* type, const char* name);
 
 }  // namespace plat

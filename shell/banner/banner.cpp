@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "resources/ids.h"
 #include "shell/app.h"
 
 plat::WindowHandle bannerWindow = nullptr;
@@ -21,7 +22,6 @@ plat::Rect titleRect, bodyRect, iconRect, continueRect;
 plat::WindowHandle continueButton = nullptr;
 int clientWidth = 0, clientHeight = 0;
 
-constexpr int CONTINUE_ID = 1;
 constexpr plat::Color lightGrey = plat::rgb(192, 192, 192);
 
 int width(const plat::Rect& r) {
@@ -63,7 +63,7 @@ void layOut(plat::WindowHandle dlg) {
     if (bannerBody) bodyRect = sized(plat::measureText(dlg, bannerBody, bodyStyle()));
     if (bannerModal) {
         continueRect = plat::Rect{0, 0, 160, 24};
-        continueButton = plat::createButton(dlg, "Continue", CONTINUE_ID, 0, 0, 160, 24, false);
+        continueButton = plat::createButton(dlg, "Continue", ABOUT_CONTINUE, 0, 0, 160, 24, false);
     }
 
     const int tw = width(titleRect), th = height(titleRect);
@@ -163,8 +163,8 @@ intptr_t BannerDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, in
             return 1;
         case plat::MSG_COMMAND:
             // Only "Continue" (or Enter) ends the About box; Escape is deliberately ignored.
-            if (plat::commandId(wParam) == CONTINUE_ID && bannerModal) {
-                plat::endDialog(dlg, CONTINUE_ID);
+            if (plat::commandId(wParam) == ABOUT_CONTINUE && bannerModal) {
+                plat::endDialog(dlg, ABOUT_CONTINUE);
                 return 1;
             }
             return 1;

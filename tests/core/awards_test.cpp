@@ -67,10 +67,10 @@ TEST_F(CoreTest, ResetAwardsRestoresAndFlashesEveryRowWithoutASound) {
 
 TEST_F(CoreTest, EqualValueDoesNotTakeTheRecord) {
     copyText(players[0].name, NAME_SIZE, "Alice");
-    EXPECT_EQ(testAward(1, 1000), 0);
-    EXPECT_STREQ(awards[1].holder, "Orvo Lenk");
-    EXPECT_EQ(testAward(1, 1001), 1);
-    EXPECT_STREQ(awards[1].holder, "Alice");
+    EXPECT_EQ(testAward(AWARD_SINGLE_TURN, 1000), 0);
+    EXPECT_STREQ(awards[AWARD_SINGLE_TURN].holder, "Orvo Lenk");
+    EXPECT_EQ(testAward(AWARD_SINGLE_TURN, 1001), 1);
+    EXPECT_STREQ(awards[AWARD_SINGLE_TURN].holder, "Alice");
 }
 
 TEST_F(CoreTest, CheckTextOfAFourDigitValueHas16HexDigits) {

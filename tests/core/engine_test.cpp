@@ -142,7 +142,7 @@ TEST_F(Turn, RollWithEmptyHoldIsRefused) {
     clearRecords();
     EXPECT_EQ(rollFaces({2, 2, 2, 2, 2}), 0);
     EXPECT_EQ(lastStatus(), "YOU CAN'T ROLL: There are no dice in HOLD area!");
-    EXPECT_EQ(rec.sounds, std::vector<int>{8});
+    EXPECT_EQ(rec.sounds, std::vector<int>{SOUND_REFUSED});
     EXPECT_EQ(faces(turnState.rollArea), (std::vector<int>{1, 3, 4, 4, 6, 2})) << "never shown";
     EXPECT_EQ(turnState.turnRollCount, 1);
 }
@@ -154,7 +154,7 @@ TEST_F(Turn, RollWithNonScoringHoldIsRefused) {
     clearRecords();
     EXPECT_EQ(rollFaces({5, 5, 5, 5}), 0);
     EXPECT_EQ(lastStatus(), "YOU CAN'T ROLL: Non-scoring dice in HOLD area!");
-    EXPECT_EQ(rec.sounds, std::vector<int>{8});
+    EXPECT_EQ(rec.sounds, std::vector<int>{SOUND_REFUSED});
     EXPECT_EQ(turnState.setAside.count, 0);
     EXPECT_EQ(turnState.carryFace, -1);
 }
@@ -172,7 +172,7 @@ TEST_F(Turn, RefusalsForASeatPlayedElsewhereAreSilent) {
 TEST_F(Turn, StayBeforeRollingIsRefused) {
     EXPECT_EQ(doStay(), 0);
     EXPECT_EQ(lastStatus(), "YOU CAN'T STAY: You have to roll first!");
-    EXPECT_EQ(rec.sounds, std::vector<int>{8});
+    EXPECT_EQ(rec.sounds, std::vector<int>{SOUND_REFUSED});
 }
 
 TEST_F(Turn, OpeningNeeds500) {
@@ -187,7 +187,7 @@ TEST_F(Turn, OpeningNeeds500) {
     clearRecords();
     EXPECT_EQ(doStay(), 0);
     EXPECT_EQ(lastStatus(), "YOU CAN'T STAY: You need more than 500 points to stay!");
-    EXPECT_EQ(rec.sounds, std::vector<int>{8});
+    EXPECT_EQ(rec.sounds, std::vector<int>{SOUND_REFUSED});
     EXPECT_EQ(players[0].score, 0);
 }
 
@@ -206,7 +206,7 @@ TEST_F(Turn, StayWithExactly500) {
     EXPECT_EQ(rec.nextPlayerTexts,
               std::vector<std::string>{"Next up Bob | Alice has decided to stay, | and is now 500 "
                                        "points closer to winning the game."});
-    EXPECT_EQ(rec.soundCount(9), 0) << "500 only equals the breakout record";
+    EXPECT_EQ(rec.soundCount(SOUND_AWARD), 0) << "500 only equals the breakout record";
     EXPECT_EQ(currentSeat, 1);
     EXPECT_EQ(rec.scoreNumbers[3], 0);
     EXPECT_EQ(rec.scoreNumbers[4], 0);
@@ -225,7 +225,7 @@ TEST_F(Turn, BustPassesTheTurn) {
     clickRoll(0);
     clearRecords();
     EXPECT_EQ(rollFaces({2, 3, 4, 6, 6}), 1);
-    EXPECT_EQ(rec.sounds, (std::vector<int>{0, 1}));
+    EXPECT_EQ(rec.sounds, (std::vector<int>{SOUND_DICE_THROWN, SOUND_BUST}));
     EXPECT_NE(std::find(rec.statusLines.begin(), rec.statusLines.end(), "Sorry Alice you busted!"),
               rec.statusLines.end());
     EXPECT_EQ(
@@ -244,7 +244,7 @@ TEST_F(Turn, BustPassesTheTurn) {
 
 TEST_F(Turn, BustWithSixDiceOnTheOpening) {
     rollFaces({2, 3, 4, 6, 6, 3});
-    EXPECT_EQ(rec.sounds, (std::vector<int>{0, 1, 5}));
+    EXPECT_EQ(rec.sounds, (std::vector<int>{SOUND_DICE_THROWN, SOUND_BUST, SOUND_SIX_DICE_BUST}));
 }
 
 TEST_F(Turn, LastSeatsNextUpNamesSeatZero) {
@@ -313,11 +313,11 @@ TEST_F(Turn, FinalRoundStayBy50TakesTheLeadAndEndsTheGame) {
     EXPECT_EQ(players[1].score, 10050);
     EXPECT_EQ(beatScore, 10050);
     EXPECT_EQ(finalTotals[1], 10050);
-    EXPECT_EQ(rec.sounds, (std::vector<int>{6, 9}));
-    EXPECT_EQ(std::string(awards[3].holder), "Bob");
-    EXPECT_EQ(awards[3].value, 1050);
-    EXPECT_EQ(awards[0].value, 10050);
-    EXPECT_EQ(awards[1].value, 1050);
+    EXPECT_EQ(rec.sounds, (std::vector<int>{SOUND_LEADER_OVERTAKEN, SOUND_AWARD}));
+    EXPECT_EQ(std::string(awards[AWARD_COME_FROM_BEHIND].holder), "Bob");
+    EXPECT_EQ(awards[AWARD_COME_FROM_BEHIND].value, 1050);
+    EXPECT_EQ(awards[AWARD_HIGH_SCORE].value, 10050);
+    EXPECT_EQ(awards[AWARD_SINGLE_TURN].value, 1050);
     EXPECT_EQ(rec.gameOvers, 1);
     EXPECT_TRUE(rec.nextPlayerTexts.empty());
     EXPECT_EQ(currentSeat, 1) << "the game ended without passing the turn";
@@ -328,7 +328,7 @@ TEST_F(Turn, FirstToTheTargetSetsTheScoreToBeat) {
     rollFaces({1, 1, 1, 2, 3, 4});
     clearRecords();
     EXPECT_EQ(doStay(), 1);
-    EXPECT_EQ(rec.sounds.front(), 2);
+    EXPECT_EQ(rec.sounds.front(), SOUND_TARGET_REACHED);
     EXPECT_EQ(beatScore, 10500);
     EXPECT_EQ(finalTotals[0], 10500);
     EXPECT_EQ(finalTotals[1], -1);
@@ -342,7 +342,8 @@ TEST_F(Turn, BustInTheFinalRoundFinishesWithTheTotalReached) {
     clickRoll(0);
     clearRecords();
     rollFaces({2, 3, 4});
-    EXPECT_EQ(rec.sounds, (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(rec.sounds,
+              (std::vector<int>{SOUND_DICE_THROWN, SOUND_BUST, SOUND_FINAL_ROUND_BUST}));
     EXPECT_EQ(finalTotals[1], 4000);
     EXPECT_EQ(rec.gameOvers, 1);
     EXPECT_TRUE(rec.nextPlayerTexts.empty());
@@ -367,9 +368,9 @@ TEST_F(Turn, BigBustTakesTheAwardWithOneSound) {
     clearRecords();
     rollFaces({3});
     EXPECT_EQ(turnState.turnPoints, 1100);
-    EXPECT_EQ(rec.soundCount(9), 1);
-    EXPECT_EQ(std::string(awards[6].holder), "Alice");
-    EXPECT_EQ(awards[6].value, 1100);
+    EXPECT_EQ(rec.soundCount(SOUND_AWARD), 1);
+    EXPECT_EQ(std::string(awards[AWARD_BIGGEST_BUST].holder), "Alice");
+    EXPECT_EQ(awards[AWARD_BIGGEST_BUST].value, 1100);
     EXPECT_EQ(rec.awardChecks, (std::vector<std::pair<int, std::string>>{{6, "Alice"}}));
 }
 
@@ -379,18 +380,18 @@ TEST_F(Turn, EqualBustDoesNotTakeTheAward) {
     clearRecords();
     rollFaces({2, 3, 4});
     EXPECT_EQ(turnState.turnPoints, 1000);
-    EXPECT_EQ(rec.soundCount(9), 0);
-    EXPECT_STREQ(awards[6].holder, "Orvo Lenk");
+    EXPECT_EQ(rec.soundCount(SOUND_AWARD), 0);
+    EXPECT_STREQ(awards[AWARD_BIGGEST_BUST].holder, "Orvo Lenk");
 }
 
 TEST_F(Turn, StayBreakingSeveralRecordsPlaysOneSound) {
     rollFaces({1, 1, 1, 1, 5, 5});  // 2100: breakout, single turn
     clearRecords();
     doStay();
-    EXPECT_EQ(awards[4].value, 2100);
-    EXPECT_EQ(awards[1].value, 2100);
-    EXPECT_EQ(awards[0].value, 5000) << "2100 does not beat the high score";
-    EXPECT_EQ(rec.soundCount(9), 1);
+    EXPECT_EQ(awards[AWARD_BREAKOUT].value, 2100);
+    EXPECT_EQ(awards[AWARD_SINGLE_TURN].value, 2100);
+    EXPECT_EQ(awards[AWARD_HIGH_SCORE].value, 5000) << "2100 does not beat the high score";
+    EXPECT_EQ(rec.soundCount(SOUND_AWARD), 1);
     EXPECT_EQ(rec.awardSaves, 2);
 }
 
@@ -405,8 +406,8 @@ class BigThrowSounds : public Turn, public ::testing::WithParamInterface<BigThro
 TEST_P(BigThrowSounds, AfterTheThrow) {
     gameOptions.twosRule = GetParam().twos;
     rollFaces(GetParam().dice);
-    const bool big = rec.soundCount(11) > 0;
-    const bool huge = rec.soundCount(4) > 0;
+    const bool big = rec.soundCount(SOUND_BIG_THROW) > 0;
+    const bool huge = rec.soundCount(SOUND_TOP_THROW) > 0;
     EXPECT_EQ(big, GetParam().sound == 11);
     EXPECT_EQ(huge, GetParam().sound == 4);
 }
@@ -421,14 +422,14 @@ TEST_F(Turn, Throw4500PlaysItsOwnSound) {
     turnState.singleOneHolds = 5;
     rollFaces({1});
     EXPECT_EQ(turnState.rollPoints, 4500);
-    EXPECT_EQ(rec.soundCount(4), 1);
-    EXPECT_EQ(rec.soundCount(11), 0);
+    EXPECT_EQ(rec.soundCount(SOUND_TOP_THROW), 1);
+    EXPECT_EQ(rec.soundCount(SOUND_BIG_THROW), 0);
 }
 
 TEST_F(Turn, RollCommandInALocalGameThrowsAndApplies) {
     EXPECT_EQ(rollCommand(), 1);
     EXPECT_EQ(turnState.turnRollCount, 1);
-    EXPECT_EQ(rec.sounds.front(), 0);
+    EXPECT_EQ(rec.sounds.front(), SOUND_DICE_THROWN);
 }
 
 TEST_F(Turn, CommandsInANetworkGameGoOutAsMail) {
@@ -530,10 +531,10 @@ TEST_F(CoreTest, StartPlayShowsTheOpeningDialogUnlessComputersOnly) {
 // shows the last throw.
 TEST_F(Turn, BigThrowSoundFollowsARefusedThrowToo) {
     rollFaces({1, 1, 1, 1, 2, 3});
-    EXPECT_EQ(rec.soundCount(11), 1);
+    EXPECT_EQ(rec.soundCount(SOUND_BIG_THROW), 1);
     clearRecords();
     EXPECT_EQ(rollFaces({2, 3, 4, 6, 6}), 0) << "nothing in HOLD";
-    EXPECT_EQ(rec.sounds, (std::vector<int>{8, 11}));
+    EXPECT_EQ(rec.sounds, (std::vector<int>{SOUND_REFUSED, SOUND_BIG_THROW}));
 }
 
 // After a bust the next seat stands at its score, after a stay at 0; a first-throw bust in the
@@ -593,9 +594,27 @@ TEST_P(StayAwardOrder, TestsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Stays, StayAwardOrder,
     ::testing::Values(
-        StayAwards{"getting on the board", 0, false, {1, 1, 1, 1, 1, 1}, 6, {4, 1, 2, 0}, {9}},
-        StayAwards{"an ordinary stay", 4000, false, {1, 1, 1, 1, 2, 3}, 6, {1, 2, 0}, {9}},
-        StayAwards{"taking the lead", 0, true, {1, 1, 1, 1, 5, 5}, 6, {0, 1, 2, 3}, {6, 9}},
+        StayAwards{"getting on the board",
+                   0,
+                   false,
+                   {1, 1, 1, 1, 1, 1},
+                   6,
+                   {AWARD_BREAKOUT, AWARD_SINGLE_TURN, AWARD_MOST_ROLLS, AWARD_HIGH_SCORE},
+                   {SOUND_AWARD}},
+        StayAwards{"an ordinary stay",
+                   4000,
+                   false,
+                   {1, 1, 1, 1, 2, 3},
+                   6,
+                   {AWARD_SINGLE_TURN, AWARD_MOST_ROLLS, AWARD_HIGH_SCORE},
+                   {SOUND_AWARD}},
+        StayAwards{"taking the lead",
+                   0,
+                   true,
+                   {1, 1, 1, 1, 5, 5},
+                   6,
+                   {AWARD_HIGH_SCORE, AWARD_SINGLE_TURN, AWARD_MOST_ROLLS, AWARD_COME_FROM_BEHIND},
+                   {SOUND_LEADER_OVERTAKEN, SOUND_AWARD}},
         StayAwards{"no record", 4000, false, {5, 5, 5, 2, 3, 4}, 2, {}, {}}));
 
 // A die clicked between the areas never lands on a slot that is already taken, whatever the

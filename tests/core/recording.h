@@ -16,6 +16,7 @@
 #include "core/layout.h"
 #include "core/random.h"
 #include "core/results.h"
+#include "core/soundevents.h"
 #include "core/text.h"
 
 struct Recorder {

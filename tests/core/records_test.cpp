@@ -221,9 +221,9 @@ TEST_F(GameEnd, MarginAwardGoesToTheWinner) {
     chooseWinner();
     EXPECT_EQ(marginOfVictory(), 900);
     EXPECT_EQ(applyMarginAward(), 1);
-    EXPECT_STREQ(awards[5].holder, "Ben");
-    EXPECT_EQ(awards[5].value, 900);
-    EXPECT_EQ(rec.sounds, std::vector<int>{9});
+    EXPECT_STREQ(awards[AWARD_MARGIN].holder, "Ben");
+    EXPECT_EQ(awards[AWARD_MARGIN].value, 900);
+    EXPECT_EQ(rec.sounds, std::vector<int>{SOUND_AWARD});
 }
 
 TEST_F(GameEnd, SingleSeatMarginIsTheWholeScore) {

@@ -18,6 +18,7 @@
 #include "net/hooks.h"
 #include "net/mail.h"
 #include "platform/platform.h"
+#include "platform/testing.h"
 #include "settings/settings.h"
 #include "setup/dialogs.h"
 #include "shell/app.h"

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "shell/sound.h"
 
@@ -17,15 +18,17 @@ TEST_F(MenuDialogsTest, SoundsOkStoresAllFourAsZeroOrOne) {
     WriteSetting(MainKey, SoundsComputer, "2");  // whatever was stored before is replaced
     bool shownAsRead = false;
     scripts["GameSounds"] = [&](plat::WindowHandle dlg) {
-        shownAsRead = plat::isButtonChecked(dlg, 1042) && plat::listSelection(dlg, 1000) == 1 &&
-                      plat::listSelection(dlg, 1001) == 0 && plat::listSelection(dlg, 1002) == 1 &&
-                      plat::listCount(dlg, 1001) == 2 &&
-                      plat::listText(dlg, 1001, 0) == "Some Sounds" &&
-                      plat::listText(dlg, 1001, 1) == "Full Sounds";
-        plat::listSetSelection(dlg, 1000, 0);
-        plat::listSetSelection(dlg, 1001, 1);
-        plat::clickItem(dlg, 1042);
-        plat::clickItem(dlg, plat::ID_OK);
+        shownAsRead = plat::isButtonChecked(dlg, GameSoundsIds::ID_SOUNDS_ON) &&
+                      plat::listSelection(dlg, GameSoundsIds::ID_LOCAL_LEVEL) == 1 &&
+                      plat::listSelection(dlg, GameSoundsIds::ID_COMPUTER_LEVEL) == 0 &&
+                      plat::listSelection(dlg, GameSoundsIds::ID_NETWORK_LEVEL) == 1 &&
+                      plat::listCount(dlg, GameSoundsIds::ID_COMPUTER_LEVEL) == 2 &&
+                      plat::listText(dlg, GameSoundsIds::ID_COMPUTER_LEVEL, 0) == "Some Sounds" &&
+                      plat::listText(dlg, GameSoundsIds::ID_COMPUTER_LEVEL, 1) == "Full Sounds";
+        plat::listSetSelection(dlg, GameSoundsIds::ID_LOCAL_LEVEL, 0);
+        plat::listSetSelection(dlg, GameSoundsIds::ID_COMPUTER_LEVEL, 1);
+        plat::clickItem(dlg, GameSoundsIds::ID_SOUNDS_ON);
+        plat::clickItem(dlg, GameSoundsIds::ID_OK_BUTTON);
     };
     RunSoundsDialog();
     EXPECT_TRUE(shownAsRead);
@@ -45,8 +48,8 @@ TEST_F(MenuDialogsTest, SoundsEscAndCloseChangeNothing) {
     for (unsigned msg : {plat::MSG_COMMAND, plat::MSG_SYSCOMMAND}) {
         bool ended = false;
         scripts["GameSounds"] = [&](plat::WindowHandle dlg) {
-            plat::listSetSelection(dlg, 1000, 1);
-            plat::clickItem(dlg, 1042);
+            plat::listSetSelection(dlg, GameSoundsIds::ID_LOCAL_LEVEL, 1);
+            plat::clickItem(dlg, GameSoundsIds::ID_SOUNDS_ON);
             plat::sendMessage(dlg, msg,
                               msg == plat::MSG_COMMAND ? intptr_t{plat::ID_CANCEL}
                                                        : intptr_t{plat::SYSCMD_CLOSE});
@@ -70,13 +73,13 @@ TEST_F(MenuDialogsTest, DiceDialogPreselectsTheLastPickAndAppliesTheChoice) {
     int checked = -1;
     bool stayedAfterEsc = false;
     scripts["SELECTDICE"] = [&](plat::WindowHandle dlg) {
-        for (int i = 0; i < 9; ++i) {
-            if (plat::isButtonChecked(dlg, 1080 + i)) checked = i;
+        for (int i = 0; i < DICE_STYLE_CHOICES; ++i) {
+            if (plat::isButtonChecked(dlg, SelectDiceIds::ID_STYLE0 + i)) checked = i;
         }
         plat::sendMessage(dlg, plat::MSG_COMMAND, plat::ID_CANCEL);  // Esc does nothing here
         stayedAfterEsc = plat::isWindow(dlg) && plat::isVisible(dlg);
-        plat::clickItem(dlg, 1087);
-        plat::clickItem(dlg, plat::ID_OK);
+        plat::clickItem(dlg, SelectDiceIds::ID_STYLE0 + 7);
+        plat::clickItem(dlg, SelectDiceIds::ID_OK_BUTTON);
     };
     RunDiceStyleDialog();
     EXPECT_EQ(checked, 5);
@@ -91,7 +94,7 @@ TEST_F(MenuDialogsTest, DiceDialogCloseBoxChangesNothing) {
     players[0].diceStyle = 2;
     lastPickedStyle = 0;
     scripts["SELECTDICE"] = [&](plat::WindowHandle dlg) {
-        plat::clickItem(dlg, 1084);
+        plat::clickItem(dlg, SelectDiceIds::ID_STYLE0 + 4);
         plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
         endWith(dlg, -3);
     };

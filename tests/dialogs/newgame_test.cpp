@@ -9,12 +9,13 @@
 #include "core/text.h"
 #include "fixture.h"
 #include "program/shell.h"
+#include "resources/ids.h"
 #include "setup/dialogs.h"
 #include "shell/board.h"
 
 namespace {
 
-enum : int { NAME0 = 110, NONE0 = 120, COMPUTER0 = 130, LOCAL0 = 140, REMOTE0 = 150, DIE0 = 1152 };
+using namespace NewGameIds;
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -55,10 +56,10 @@ protected:
     static void chooseRow(plat::WindowHandle dlg, int row, int kindBase,
                           const char* name = nullptr) {
         plat::clickItem(dlg, kindBase + row);
-        if (name) plat::setItemText(dlg, NAME0 + row, name);
+        if (name) plat::setItemText(dlg, ID_NAME0 + row, name);
     }
     static void allRowsNone(plat::WindowHandle dlg) {
-        for (int r = 0; r < MAX_SEATS; ++r) plat::clickItem(dlg, NONE0 + r);
+        for (int r = 0; r < MAX_SEATS; ++r) plat::clickItem(dlg, ID_NONE0 + r);
     }
 };
 
@@ -80,7 +81,7 @@ TEST_F(NewGameTest, FirstOpeningHidesTheScoreBoardLaterOnesLeaveIt) {
     std::string rowText = "?";
     runNewGame([&](plat::WindowHandle) {
         visibleInside = plat::isVisible(scoreBoardWindow);
-        rowText = itemText(scoreBoardWindow, 170);
+        rowText = itemText(scoreBoardWindow, GameScoreIds::ID_NAME0);
     });
     EXPECT_TRUE(visibleInside);
     EXPECT_EQ(scoreBoardVisible, 1);
@@ -93,15 +94,15 @@ TEST_F(NewGameTest, OpeningShowsStoredOptionsAndDisablesNetworkControls) {
     WriteSetting(MainKey, UseTwos, "1");
     runNewGame([&](plat::WindowHandle dlg) {
         EXPECT_EQ(plat::windowText(dlg), "New Game of Quorvane Dice");
-        EXPECT_TRUE(plat::isButtonChecked(dlg, 1011));
-        EXPECT_FALSE(plat::isButtonChecked(dlg, 1010));
-        EXPECT_TRUE(plat::isButtonChecked(dlg, 1008));
-        EXPECT_TRUE(plat::isButtonChecked(dlg, 160));
-        EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, 161)));
-        EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, 163)));
+        EXPECT_TRUE(plat::isButtonChecked(dlg, ID_5000));
+        EXPECT_FALSE(plat::isButtonChecked(dlg, ID_10000));
+        EXPECT_TRUE(plat::isButtonChecked(dlg, ID_TWOS));
+        EXPECT_TRUE(plat::isButtonChecked(dlg, ID_PLAY_HERE));
+        EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, ID_CONNECT)));
+        EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, ID_HOST_NAME)));
         for (int r = 0; r < MAX_SEATS; ++r)
-            EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, REMOTE0 + r)));
-        EXPECT_EQ(itemText(dlg, NAME0 + 2), "Player3");
+            EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, ID_REMOTE0 + r)));
+        EXPECT_EQ(itemText(dlg, ID_NAME0 + 2), "Player3");
     });
     EXPECT_EQ(gameOptions.targetScore, 5000);
     EXPECT_EQ(gameOptions.twosRule, 1);
@@ -111,9 +112,10 @@ TEST_F(NewGameTest, OpeningShowsStoredOptionsAndDisablesNetworkControls) {
 TEST_F(NewGameTest, StoredTargetOfAnotherNumberChecksNoScoreRadio) {
     WriteSetting(MainKey, Game, "7500");
     runNewGame([&](plat::WindowHandle dlg) {
-        for (int id : {1009, 1010, 1011}) EXPECT_FALSE(plat::isButtonChecked(dlg, id)) << id;
-        chooseRow(dlg, 0, LOCAL0, "Alice");
-        plat::clickItem(dlg, plat::ID_OK);
+        for (int id : {ID_20000, ID_10000, ID_5000})
+            EXPECT_FALSE(plat::isButtonChecked(dlg, id)) << id;
+        chooseRow(dlg, 0, ID_LOCAL0, "Alice");
+        plat::clickItem(dlg, ID_START);
     });
     EXPECT_EQ(gameOptions.targetScore, 7500);
     EXPECT_EQ(stored(Game), "7500");  // as stored before: Start writes no Game value
@@ -124,7 +126,7 @@ TEST_F(NewGameTest, StartWithNoSeatAsksAboutComputersThenRefusesZeroPlayers) {
     bool stillOpen = false;
     runNewGame([&](plat::WindowHandle dlg) {
         allRowsNone(dlg);
-        plat::clickItem(dlg, plat::ID_OK);
+        plat::clickItem(dlg, ID_START);
         stillOpen = plat::isWindow(dlg) && plat::isVisible(dlg);
     });
     EXPECT_TRUE(stillOpen);
@@ -142,8 +144,8 @@ TEST_F(NewGameTest, AnsweringNoToAllComputersKeepsTheDialogUnchanged) {
     bool stillOpen = false;
     runNewGame([&](plat::WindowHandle dlg) {
         allRowsNone(dlg);
-        chooseRow(dlg, 0, COMPUTER0);
-        plat::clickItem(dlg, plat::ID_OK);
+        chooseRow(dlg, 0, ID_COMPUTER0);
+        plat::clickItem(dlg, ID_START);
         stillOpen = plat::isWindow(dlg) && plat::isVisible(dlg);
     });
     EXPECT_TRUE(stillOpen);
@@ -157,11 +159,11 @@ TEST_F(NewGameTest, AnsweringNoToAllComputersKeepsTheDialogUnchanged) {
 TEST_F(NewGameTest, CollectSeatsPacksChosenRowsInDialogOrder) {
     runNewGame([&](plat::WindowHandle dlg) {
         allRowsNone(dlg);
-        chooseRow(dlg, 1, LOCAL0, "Bea");
-        chooseRow(dlg, 3, COMPUTER0);
-        plat::clickItem(dlg, DIE0 + 3);  // row 3's style goes with its player
+        chooseRow(dlg, 1, ID_LOCAL0, "Bea");
+        chooseRow(dlg, 3, ID_COMPUTER0);
+        plat::clickItem(dlg, ID_DIE0 + 3);  // row 3's style goes with its player
         const int32_t rowThreeStyle = players[3].diceStyle;
-        const std::string computerName = itemText(dlg, NAME0 + 3);
+        const std::string computerName = itemText(dlg, ID_NAME0 + 3);
         CollectSeats(dlg);
         EXPECT_EQ(seatCount, 2);
         EXPECT_EQ(computerCount, 1);
@@ -182,8 +184,8 @@ TEST_F(NewGameTest, CollectSeatsWithComputersOnlyOrNobody) {
         CollectSeats(dlg);
         EXPECT_EQ(seatCount, 0);
         EXPECT_EQ(computersOnly, 1);
-        chooseRow(dlg, 4, COMPUTER0);
-        chooseRow(dlg, 5, COMPUTER0);
+        chooseRow(dlg, 4, ID_COMPUTER0);
+        chooseRow(dlg, 5, ID_COMPUTER0);
         CollectSeats(dlg);
         EXPECT_EQ(seatCount, 2);
         EXPECT_EQ(computerCount, 2);
@@ -193,18 +195,18 @@ TEST_F(NewGameTest, CollectSeatsWithComputersOnlyOrNobody) {
 
 TEST_F(NewGameTest, ComputerNamesStartWithTheSpecialOneThenDiffer) {
     runNewGame([&](plat::WindowHandle dlg) {
-        chooseRow(dlg, 0, COMPUTER0);
-        EXPECT_EQ(itemText(dlg, NAME0), "Orvo Lenk");
+        chooseRow(dlg, 0, ID_COMPUTER0);
+        EXPECT_EQ(itemText(dlg, ID_NAME0), "Orvo Lenk");
         std::set<std::string> seen{"Orvo Lenk"};
         for (int round = 0; round < 4; ++round) {
-            chooseRow(dlg, 1, COMPUTER0);
-            const std::string name = itemText(dlg, NAME0 + 1);
+            chooseRow(dlg, 1, ID_COMPUTER0);
+            const std::string name = itemText(dlg, ID_NAME0 + 1);
             EXPECT_NE(name, "Orvo Lenk");
             EXPECT_NE(name, "-computer-");
             // Never the name of another row, ignoring case.
             for (int r = 0; r < MAX_SEATS; ++r) {
                 if (r != 1) {
-                    EXPECT_FALSE(sameIgnoringCase(name, itemText(dlg, NAME0 + r))) << r;
+                    EXPECT_FALSE(sameIgnoringCase(name, itemText(dlg, ID_NAME0 + r))) << r;
                 }
             }
         }
@@ -219,11 +221,11 @@ TEST_F(NewGameTest, DiePicturesCycleThroughEveryStyle) {
         EXPECT_EQ(players[2].diceStyle, 8);
         EXPECT_EQ(players[3].diceStyle, 0);
         EXPECT_EQ(players[4].diceStyle, 0);
-        plat::clickItem(dlg, DIE0 + 2);
+        plat::clickItem(dlg, ID_DIE0 + 2);
         EXPECT_EQ(players[2].diceStyle, 0);
-        plat::clickItem(dlg, DIE0 + 2);
+        plat::clickItem(dlg, ID_DIE0 + 2);
         EXPECT_EQ(players[2].diceStyle, 1);
-        plat::clickItem(dlg, DIE0 + 3);  // a row set to None cycles too
+        plat::clickItem(dlg, ID_DIE0 + 3);  // a row set to None cycles too
         EXPECT_EQ(players[3].diceStyle, 1);
     });
 }
@@ -231,12 +233,12 @@ TEST_F(NewGameTest, DiePicturesCycleThroughEveryStyle) {
 TEST_F(NewGameTest, StartStoresChoicesAndBeginsTheGame) {
     intptr_t result = runNewGame([&](plat::WindowHandle dlg) {
         allRowsNone(dlg);
-        chooseRow(dlg, 0, LOCAL0, "Alice");
-        chooseRow(dlg, 2, COMPUTER0);
-        plat::clickItem(dlg, DIE0 + 2);
-        plat::clickItem(dlg, 1008);
-        plat::clickItem(dlg, 1009);
-        plat::clickItem(dlg, plat::ID_OK);
+        chooseRow(dlg, 0, ID_LOCAL0, "Alice");
+        chooseRow(dlg, 2, ID_COMPUTER0);
+        plat::clickItem(dlg, ID_DIE0 + 2);
+        plat::clickItem(dlg, ID_TWOS);
+        plat::clickItem(dlg, ID_20000);
+        plat::clickItem(dlg, ID_START);
     });
     EXPECT_NE(result, -3);  // Start ended the dialog itself
     EXPECT_EQ(firstNewGame, 0);
@@ -263,16 +265,16 @@ TEST_F(NewGameTest, StartStoresChoicesAndBeginsTheGame) {
 
 TEST_F(NewGameTest, PlayerNameIsStoredOnlyAtTheFirstStart) {
     runNewGame([&](plat::WindowHandle dlg) {
-        chooseRow(dlg, 0, LOCAL0, "Alice");
-        plat::clickItem(dlg, plat::ID_OK);
+        chooseRow(dlg, 0, ID_LOCAL0, "Alice");
+        plat::clickItem(dlg, ID_START);
     });
     ASSERT_EQ(stored(Player), "Alice");
     bool shownAgain = false;
     runNewGame([&](plat::WindowHandle dlg) {
         // The second opening shows the seats as collected, not as shuffled.
-        shownAgain = itemText(dlg, NAME0) == "Alice" && plat::isButtonChecked(dlg, LOCAL0);
-        chooseRow(dlg, 0, LOCAL0, "Bob");
-        plat::clickItem(dlg, plat::ID_OK);
+        shownAgain = itemText(dlg, ID_NAME0) == "Alice" && plat::isButtonChecked(dlg, ID_LOCAL0);
+        chooseRow(dlg, 0, ID_LOCAL0, "Bob");
+        plat::clickItem(dlg, ID_START);
     });
     EXPECT_TRUE(shownAgain);
     EXPECT_STREQ(lastStartedPlayers[0].name, "Bob");
@@ -284,8 +286,8 @@ TEST_F(NewGameTest, CancelEndsTheProgramAndRestoresTheOptions) {
     gameOptions.twosRule = 0;
     WriteSetting(MainKey, Game, "5000");
     runNewGame([&](plat::WindowHandle dlg) {
-        plat::clickItem(dlg, 1008);
-        plat::clickItem(dlg, plat::ID_CANCEL);
+        plat::clickItem(dlg, ID_TWOS);
+        plat::clickItem(dlg, ID_CANCEL_BUTTON);
     });
     EXPECT_TRUE(mainDestroyed);
     EXPECT_FALSE(plat::isWindow(mainWindow));
@@ -296,7 +298,7 @@ TEST_F(NewGameTest, CancelEndsTheProgramAndRestoresTheOptions) {
 
 TEST_F(NewGameTest, SystemCloseKeepsSeatsOrEndsTheProgramWithNoSeat) {
     runNewGame([&](plat::WindowHandle dlg) {
-        chooseRow(dlg, 0, LOCAL0, "Alice");
+        chooseRow(dlg, 0, ID_LOCAL0, "Alice");
         plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     });
     EXPECT_FALSE(mainDestroyed);
@@ -324,14 +326,14 @@ TEST_F(NewGameTest, RefusedStartLeavesEachRowItsOwnDieStyle) {
     int32_t rowZeroAfterClick = -1;
     runNewGame([&](plat::WindowHandle dlg) {
         allRowsNone(dlg);
-        chooseRow(dlg, 1, COMPUTER0);
-        plat::clickItem(dlg, plat::ID_OK);  // computers only, and the answer is No
+        chooseRow(dlg, 1, ID_COMPUTER0);
+        plat::clickItem(dlg, ID_START);  // computers only, and the answer is No
         ASSERT_TRUE(plat::isVisible(dlg));
         // Row 0 still cycles from its own style, not from the computer's that was packed above it.
-        plat::clickItem(dlg, DIE0);
+        plat::clickItem(dlg, ID_DIE0);
         rowZeroAfterClick = players[0].diceStyle;
-        chooseRow(dlg, 0, LOCAL0, "Alice");
-        plat::clickItem(dlg, plat::ID_OK);
+        chooseRow(dlg, 0, ID_LOCAL0, "Alice");
+        plat::clickItem(dlg, ID_START);
     });
     EXPECT_EQ(rowZeroAfterClick, 3);
     ASSERT_EQ(seatCount, 2);
@@ -347,7 +349,7 @@ TEST_F(NewGameTest, UnterminatedNameShowsCutToNineteenCharacters) {
     std::memset(players[0].name, 'Q', sizeof players[0].name);
     players[0].kind = Local;
     std::string shown;
-    runNewGame([&](plat::WindowHandle dlg) { shown = itemText(dlg, NAME0); });
+    runNewGame([&](plat::WindowHandle dlg) { shown = itemText(dlg, ID_NAME0); });
     EXPECT_EQ(shown, std::string(NAME_SIZE - 1, 'Q'));
 }
 
@@ -386,9 +388,9 @@ protected:
 TEST_P(SecondGameTest, StartsFromACleanBoard) {
     runNewGame([&](plat::WindowHandle dlg) {
         allRowsNone(dlg);
-        chooseRow(dlg, 0, LOCAL0, "Alice");
-        chooseRow(dlg, 1, COMPUTER0);
-        plat::clickItem(dlg, plat::ID_OK);
+        chooseRow(dlg, 0, ID_LOCAL0, "Alice");
+        chooseRow(dlg, 1, ID_COMPUTER0);
+        plat::clickItem(dlg, ID_START);
     });
     ASSERT_EQ(firstNewGame, 0);
     dirtyTheGame();
@@ -397,14 +399,16 @@ TEST_P(SecondGameTest, StartsFromACleanBoard) {
     scripts["NewGame"] = [&](plat::WindowHandle dlg) {
         shownEmpty = turnState.rollArea.count == 0 && turnState.holdArea.count == 0 &&
                      turnState.setAside.count == 0;
-        plat::clickItem(dlg, plat::ID_OK);
+        plat::clickItem(dlg, ID_START);
         endWith(dlg, -3);
     };
     if (GetParam() == SecondStart::FromMenu) {
         RunNewGameDialog();
     } else {
         gameFinished = 1;
-        scripts["GameResults"] = [](plat::WindowHandle dlg) { plat::clickItem(dlg, 2026); };
+        scripts["GameResults"] = [](plat::WindowHandle dlg) {
+            plat::clickItem(dlg, GameResultsIds::ID_PLAY_AGAIN);
+        };
         HandleGameOver();
     }
     EXPECT_EQ(shownEmpty, 1);
@@ -491,9 +495,9 @@ TEST_F(NewGameTest, SecondGameWelcomesOverAnEmptyScorePanel) {
 
     runNewGame([&](plat::WindowHandle dlg) {
         allRowsNone(dlg);
-        chooseRow(dlg, 0, LOCAL0, "Alice");
-        chooseRow(dlg, 1, LOCAL0, "Bert");
-        plat::clickItem(dlg, plat::ID_OK);
+        chooseRow(dlg, 0, ID_LOCAL0, "Alice");
+        chooseRow(dlg, 1, ID_LOCAL0, "Bert");
+        plat::clickItem(dlg, ID_START);
     });
 
     drawBitmapFn = plat::drawBitmap;

@@ -10,9 +10,17 @@
 #include "fixture.h"
 #include "net/hooks.h"
 #include "program/shell.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 
 namespace {
+
+namespace NG = NewGameIds;
+namespace SC = GameScoreIds;
+namespace CH = GameChatIds;
+namespace NP = NextPlayerIds;
+namespace GR = GameResultsIds;
+namespace AW = AwardsIds;
 
 std::string itemText(plat::WindowHandle dlg, int id) {
     char text[100];
@@ -58,9 +66,9 @@ TEST_F(WindowsTest, NextPlayerShowsTheTextsAndResumesPlayWhenClosed) {
     scripts["NextPlayer"] = [&](plat::WindowHandle dlg) {
         openFlag = nextPlayerDialogOpen;
         caption = plat::windowText(dlg);
-        line1 = itemText(dlg, 200);
-        line2 = itemText(dlg, 201);
-        plat::clickItem(dlg, plat::ID_OK);
+        line1 = itemText(dlg, NP::ID_LINE1);
+        line2 = itemText(dlg, NP::ID_LINE2);
+        plat::clickItem(dlg, NP::ID_OK_BUTTON);
     };
     gameInProgress = 0;
     showNextPlayerDialog();
@@ -99,13 +107,13 @@ TEST_P(ResultsTest, ColumnsAndMarginAward) {
     bool awardsEnabled = false;
     scripts["GameResults"] = [&](plat::WindowHandle dlg) {
         caption = plat::windowText(dlg);
-        awardsEnabled = plat::isEnabled(plat::dialogItem(dlg, 1040));
+        awardsEnabled = plat::isEnabled(plat::dialogItem(dlg, GR::ID_AWARDS_BUTTON));
         for (int i = 0; i < 6; ++i) {
-            texts[i][0] = itemText(dlg, 170 + i);
-            texts[i][1] = itemText(dlg, 180 + i);
-            texts[i][2] = itemText(dlg, 190 + i);
+            texts[i][0] = itemText(dlg, GR::ID_NAME0 + i);
+            texts[i][1] = itemText(dlg, GR::ID_SCORE0 + i);
+            texts[i][2] = itemText(dlg, GR::ID_COLUMN0 + i);
         }
-        plat::clickItem(dlg, 1040);
+        plat::clickItem(dlg, GR::ID_AWARDS_BUTTON);
         EXPECT_TRUE(plat::isVisible(awardsWindow));
         plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     };
@@ -162,13 +170,15 @@ TEST_F(WindowsTest, PlayAgainKeepsTheProgramAndOpensNewGame) {
     gameFinished = 1;
     CreateScoreBoardWindow();
     bool newGameOpened = false;
-    scripts["GameResults"] = [&](plat::WindowHandle dlg) { plat::clickItem(dlg, 2026); };
+    scripts["GameResults"] = [&](plat::WindowHandle dlg) {
+        plat::clickItem(dlg, GR::ID_PLAY_AGAIN);
+    };
     scripts["NewGame"] = [&](plat::WindowHandle dlg) {
         newGameOpened = true;
         // The remote player of the finished game is offered as nobody.
-        EXPECT_TRUE(plat::isButtonChecked(dlg, 121));
-        plat::clickItem(dlg, 140);
-        plat::clickItem(dlg, plat::ID_OK);
+        EXPECT_TRUE(plat::isButtonChecked(dlg, NG::ID_NONE0 + 1));
+        plat::clickItem(dlg, NG::ID_LOCAL0);
+        plat::clickItem(dlg, NG::ID_START);
     };
     HandleGameOver();
     EXPECT_TRUE(newGameOpened);
@@ -192,7 +202,7 @@ TEST_F(WindowsTest, DoneForNowHidesTheAwardsAndEndsTheProgram) {
     ASSERT_NE(CreateAwardsWindow(), nullptr);
     plat::showWindow(awardsWindow, plat::SHOW_NORMAL);
     awardsVisible = 1;
-    scripts["GameResults"] = [&](plat::WindowHandle dlg) { plat::clickItem(dlg, 2025); };
+    scripts["GameResults"] = [&](plat::WindowHandle dlg) { plat::clickItem(dlg, GR::ID_DONE); };
     HandleGameOver();
     EXPECT_FALSE(plat::isVisible(awardsWindow));
     EXPECT_EQ(awardsVisible, 0);
@@ -216,7 +226,7 @@ TEST_F(WindowsTest, AwardsButtonAfterTheAwardsWindowHasGoneDoesNothing) {
     awardsVisible = 0;
     int shownFlag = -1;
     scripts["GameResults"] = [&](plat::WindowHandle dlg) {
-        plat::clickItem(dlg, 1040);
+        plat::clickItem(dlg, GR::ID_AWARDS_BUTTON);
         shownFlag = awardsVisible;
         plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     };
@@ -246,15 +256,17 @@ TEST_F(WindowsTest, PlayAgainShowsTheScoreBoardBeforeDrawing) {
     };
     hooks.drawBoard = [] { playAgainSteps.push_back("board"); };
     installHooks(hooks);
-    scripts["GameResults"] = [&](plat::WindowHandle dlg) { plat::clickItem(dlg, 2026); };
+    scripts["GameResults"] = [&](plat::WindowHandle dlg) {
+        plat::clickItem(dlg, GR::ID_PLAY_AGAIN);
+    };
     scripts["NewGame"] = [&](plat::WindowHandle dlg) {
-        plat::clickItem(dlg, plat::ID_OK);
+        plat::clickItem(dlg, NG::ID_START);
         // Hidden again after the start, so only Play Again's own step can show it.
         plat::showWindow(scoreBoardWindow, plat::SHOW_HIDE);
         scoreBoardVisible = 0;
         playAgainSteps.clear();
     };
-    scripts["NextPlayer"] = [&](plat::WindowHandle dlg) { plat::clickItem(dlg, plat::ID_OK); };
+    scripts["NextPlayer"] = [&](plat::WindowHandle dlg) { plat::clickItem(dlg, NP::ID_OK_BUTTON); };
     HandleGameOver();
     const std::vector<std::string> expected = {"score board", "status, board shown", "board"};
     EXPECT_EQ(playAgainSteps, expected);
@@ -271,12 +283,12 @@ TEST_F(WindowsTest, UnterminatedNamesAreCutToNineteenCharacters) {
     const std::string cut(19, 'N');
     ASSERT_NE(CreateScoreBoardWindow(), nullptr);
     UpdateScoreBoard();
-    EXPECT_EQ(itemText(scoreBoardWindow, 170), cut);
-    EXPECT_EQ(IsLeaderControl(plat::dialogItem(scoreBoardWindow, 170)), 1);
+    EXPECT_EQ(itemText(scoreBoardWindow, SC::ID_NAME0), cut);
+    EXPECT_EQ(IsLeaderControl(plat::dialogItem(scoreBoardWindow, SC::ID_NAME0)), 1);
     gameFinished = 1;
     std::string shown;
     scripts["GameResults"] = [&](plat::WindowHandle dlg) {
-        shown = itemText(dlg, 170);
+        shown = itemText(dlg, GR::ID_NAME0);
         plat::sendMessage(dlg, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     };
     HandleGameOver();
@@ -304,11 +316,13 @@ TEST_P(LeaderTest, HighlightsEveryControlOfTheTopScore) {
     ASSERT_NE(CreateScoreBoardWindow(), nullptr);
     UpdateScoreBoard();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(IsLeaderControl(plat::dialogItem(scoreBoardWindow, 170 + i)), c.nameLit[i])
+        EXPECT_EQ(IsLeaderControl(plat::dialogItem(scoreBoardWindow, SC::ID_NAME0 + i)),
+                  c.nameLit[i])
             << c.what << " name " << i;
-        EXPECT_EQ(IsLeaderControl(plat::dialogItem(scoreBoardWindow, 180 + i)), c.scoreLit[i])
+        EXPECT_EQ(IsLeaderControl(plat::dialogItem(scoreBoardWindow, SC::ID_SCORE0 + i)),
+                  c.scoreLit[i])
             << c.what << " score " << i;
-        const plat::ColorRequest colour = askColour(scoreBoardWindow, 180 + i);
+        const plat::ColorRequest colour = askColour(scoreBoardWindow, SC::ID_SCORE0 + i);
         EXPECT_EQ(colour.handled, c.scoreLit[i]) << c.what;
         if (colour.handled) {
             EXPECT_EQ(colour.text, plat::rgb(0, 0, 191));
@@ -362,10 +376,10 @@ TEST_F(WindowsTest, ScoreBoardRefreshRepaintsRowsWhoseTextIsUnchanged) {
     players[1].score = 1000;  // Bea takes the lead; Alice's texts do not change
     UpdateScoreBoard();
     plat::processPendingMessages(50);
-    EXPECT_GT(colourAsks[170], 0) << "Alice's name, no longer the leader's";
-    EXPECT_GT(colourAsks[180], 0) << "Alice's score, no longer the top";
-    EXPECT_GT(colourAsks[171], 0) << "Bea's name, now the leader's";
-    EXPECT_GT(colourAsks[181], 0);
+    EXPECT_GT(colourAsks[SC::ID_NAME0], 0) << "Alice's name, no longer the leader's";
+    EXPECT_GT(colourAsks[SC::ID_SCORE0], 0) << "Alice's score, no longer the top";
+    EXPECT_GT(colourAsks[SC::ID_NAME0 + 1], 0) << "Bea's name, now the leader's";
+    EXPECT_GT(colourAsks[SC::ID_SCORE0 + 1], 0);
 }
 
 TEST_F(WindowsTest, ScoreBoardHeadersFollowTheOptions) {
@@ -381,8 +395,8 @@ TEST_F(WindowsTest, ScoreBoardHeadersFollowTheOptions) {
         gameOptions.targetScore = c.target;
         gameOptions.twosRule = c.twos;
         UpdateScoreBoard();
-        EXPECT_EQ(itemText(scoreBoardWindow, 1012), c.line1) << c.target;
-        EXPECT_EQ(itemText(scoreBoardWindow, 1013), c.line2) << c.target;
+        EXPECT_EQ(itemText(scoreBoardWindow, SC::ID_TARGET), c.line1) << c.target;
+        EXPECT_EQ(itemText(scoreBoardWindow, SC::ID_TWOS), c.line2) << c.target;
     }
     plat::WindowHandle board = scoreBoardWindow;
     plat::sendMessage(board, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
@@ -393,25 +407,26 @@ TEST_F(WindowsTest, ScoreBoardHeadersFollowTheOptions) {
 
 TEST_F(WindowsTest, AwardsFlashOnlyWhileShown) {
     ASSERT_NE(CreateAwardsWindow(), nullptr);
-    EXPECT_EQ(itemText(awardsWindow, 1021), awards[0].holder);
+    EXPECT_EQ(itemText(awardsWindow, AW::ID_HOLDER0), awards[0].holder);
     awards[2].flashCountdown = 10;
     awardsVisible = 0;
-    plat::sendMessage(awardsWindow, plat::MSG_TIMER, 12123);
+    plat::sendMessage(awardsWindow, plat::MSG_TIMER, AWARDS_FLASH_TIMER);
     EXPECT_EQ(awards[2].flashCountdown, 10);
-    EXPECT_EQ(askColour(awardsWindow, 1023).handled, 0);
+    EXPECT_EQ(askColour(awardsWindow, AW::ID_HOLDER0 + 2).handled, 0);
 
     awardsVisible = 1;
-    plat::sendMessage(awardsWindow, plat::MSG_TIMER, 12123);
+    plat::sendMessage(awardsWindow, plat::MSG_TIMER, AWARDS_FLASH_TIMER);
     EXPECT_EQ(awards[2].flashCountdown, 9);
-    plat::ColorRequest colour = askColour(awardsWindow, 1032);
+    plat::ColorRequest colour = askColour(awardsWindow, AW::ID_VALUE0 + 2);
     EXPECT_EQ(colour.handled, 1);
     EXPECT_EQ(colour.text, plat::rgb(255, 255, 255));
     EXPECT_EQ(colour.background, plat::rgb(0, 0, 255));
-    EXPECT_EQ(askColour(awardsWindow, 1024).handled, 0);
+    EXPECT_EQ(askColour(awardsWindow, AW::ID_HOLDER0 + 3).handled, 0);
 
-    for (int tick = 0; tick < 9; ++tick) plat::sendMessage(awardsWindow, plat::MSG_TIMER, 12123);
+    for (int tick = 0; tick < 9; ++tick)
+        plat::sendMessage(awardsWindow, plat::MSG_TIMER, AWARDS_FLASH_TIMER);
     EXPECT_EQ(awards[2].flashCountdown, 0);
-    EXPECT_EQ(askColour(awardsWindow, 1023).handled, 0);
+    EXPECT_EQ(askColour(awardsWindow, AW::ID_HOLDER0 + 2).handled, 0);
 
     plat::WindowHandle window = awardsWindow;
     plat::sendMessage(window, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
@@ -423,9 +438,9 @@ TEST_F(WindowsTest, AwardsFlashOnlyWhileShown) {
 TEST_F(WindowsTest, ChatWindowStartsHiddenAndCloseDestroysIt) {
     ASSERT_NE(CreateChatWindow(), nullptr);
     EXPECT_FALSE(plat::isVisible(chatWindow));
-    plat::setItemText(chatWindow, 1017, "hello");
+    plat::setItemText(chatWindow, CH::ID_CHAT_LINE, "hello");
     plat::clickItem(chatWindow, 1);
-    EXPECT_EQ(itemText(chatWindow, 1017), "");
+    EXPECT_EQ(itemText(chatWindow, CH::ID_CHAT_LINE), "");
     plat::WindowHandle window = chatWindow;
     plat::sendMessage(window, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
     EXPECT_EQ(chatWindow, nullptr);

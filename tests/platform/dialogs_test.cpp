@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/testing.h"
 
 using namespace plat;
 
@@ -141,25 +142,32 @@ TEST_F(DialogTest, TemplateBuildsEveryControlKindInPlace) {
     EXPECT_EQ(outer.right - outer.left, client.right);
     EXPECT_EQ(outer.bottom - outer.top, client.bottom);
 
+    EXPECT_EQ(testShownKind(d), ShownKind::Dialog);
     struct Want {
         int id;
-        const char* cls;
+        ShownKind kind;
         const char* text;
     };
     const Want wants[] = {
-        {100, "QLabel", "&Name:"},      {101, "QLineEdit", "Player1"},
-        {102, "QWidget", ""},           {103, "QGroupBox", "Seats"},
-        {104, "QPushButton", "OK"},     {105, "QCheckBox", "Two's Rule"},
-        {106, "QRadioButton", "5,000"}, {107, "QListWidget", ""},
-        {108, "QComboBox", ""},         {109, "QLabel", "testpic"},
-        {110, "QPushButton", "Chat"},   {111, "QLabel", "hidden"},
-        {112, "QPushButton", "off"},
+        {100, ShownKind::Static, "&Name:"},
+        {101, ShownKind::Edit, "Player1"},
+        {102, ShownKind::Frame, ""},
+        {103, ShownKind::GroupBox, "Seats"},
+        {104, ShownKind::Button, "OK"},
+        {105, ShownKind::CheckBox, "Two's Rule"},
+        {106, ShownKind::RadioButton, "5,000"},
+        {107, ShownKind::ListBox, ""},
+        {108, ShownKind::ComboList, ""},
+        {109, ShownKind::BitmapStatic, "testpic"},
+        {110, ShownKind::Button, "Chat"},
+        {111, ShownKind::Static, "hidden"},
+        {112, ShownKind::Button, "off"},
     };
     for (const Want& w : wants) {
         WindowHandle c = dialogItem(d, w.id);
         ASSERT_NE(c, nullptr) << w.id;
         EXPECT_EQ(controlId(c), w.id);
-        EXPECT_EQ(testWidgetClass(c), w.cls) << w.id;
+        EXPECT_EQ(testShownKind(c), w.kind) << w.id;
         EXPECT_EQ(windowText(c), w.text) << w.id;
     }
     EXPECT_EQ(dialogItem(d, 999), nullptr);

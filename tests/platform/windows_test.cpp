@@ -7,6 +7,7 @@
 
 #include "platform/embedded.h"
 #include "platform/platform.h"
+#include "platform/testing.h"
 
 using namespace plat;
 
@@ -176,6 +177,8 @@ TEST_F(MainWindowTest, MouseButtonsAndButtonsReportToTheProcedure) {
     }
     WindowHandle roll = createButton(main, "Roll", 300, 20, 156, 100, 25, false);
     ASSERT_NE(roll, nullptr);
+    EXPECT_EQ(testShownKind(main), ShownKind::MainWindow);
+    EXPECT_EQ(testShownKind(roll), ShownKind::WindowButton);
     EXPECT_FALSE(isVisible(roll));
     showWindow(roll, SHOW_NORMAL);
     EXPECT_TRUE(isVisible(roll));
@@ -200,6 +203,7 @@ TEST_F(MainWindowTest, CloseBoxAsksTheProcedureThenDestroys) {
     testCloseBox(main);
     EXPECT_EQ(count(MSG_DESTROY), 1);
     EXPECT_FALSE(isWindow(main));
+    EXPECT_EQ(testShownKind(main), ShownKind::None);
 }
 
 TEST_F(MainWindowTest, TimersTickRestartAndStop) {

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/platform.h"
@@ -65,6 +68,68 @@ Bytes makeWave(const Wave& w) {
 void set32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
+
+namespace fs = std::filesystem;
+
+// A string as ALSA's configuration syntax quotes it.
+std::string alsaQuoted(const std::string& text) {
+    std::string q = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') q += '\\';
+        q += c;
+    }
+    return q + "\"";
+}
+
+// A default playback device of the test's own that keeps every frame in a file: ALSA's file
+// plugin over its null device, which needs no sound card, so these tests run on any machine.
+// ALSA_CONFIG_PATH names the configuration while the test runs; ALSA reads its configuration
+// afresh whenever that path names other files.
+class SoundFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+            const fs::path d = fs::temp_directory_path() /
+                               ("qd-sound-" + std::to_string(rd()) + std::to_string(rd()));
+            std::error_code ec;
+            if (fs::create_directory(d, ec)) dir_ = d;
+        }
+        ASSERT_FALSE(dir_.empty());
+        out_ = dir_ / "sound-out.raw";
+        const fs::path conf = dir_ / "alsa.conf";
+        const std::string text =
+            "pcm.!default {\n"
+            "    type file\n"
+            "    slave.pcm { type null }\n"
+            "    file " +
+            alsaQuoted(out_.string()) +
+            "\n"
+            "    format \"raw\"\n"
+            "}\n";
+        std::ofstream(conf) << text;
+        ASSERT_EQ(fs::file_size(conf), text.size());
+        const char* old = std::getenv("ALSA_CONFIG_PATH");
+        hadConfig_ = old != nullptr;
+        if (old) oldConfig_ = old;
+        setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadConfig_)
+            setenv("ALSA_CONFIG_PATH", oldConfig_.c_str(), 1);
+        else
+            unsetenv("ALSA_CONFIG_PATH");
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    const fs::path& out() const { return out_; }
+
+private:
+    fs::path dir_;
+    fs::path out_;
+    bool hadConfig_ = false;
+    std::string oldConfig_;
+};
 
 }  // namespace
 
@@ -151,11 +216,8 @@ TEST(WaveImage, ValidImageWithoutADeviceReturns) {
     plat::playWave(b.data(), b.size());
 }
 
-// Runs only under the file-backed ALSA device (see CMakeLists.txt).
-TEST(SoundFile, ValidImagePlaysEveryFrame) {
-    const char* out = std::getenv("QD_SOUND_OUT");
-    if (!out) GTEST_SKIP() << "needs the file-backed ALSA device";
-    std::filesystem::remove(out);
+TEST_F(SoundFile, ValidImagePlaysEveryFrame) {
+    const fs::path& out = this->out();
     Wave w;
     w.channels = 2;
     w.bits = 16;
@@ -166,12 +228,11 @@ TEST(SoundFile, ValidImagePlaysEveryFrame) {
     EXPECT_EQ(std::filesystem::file_size(out), 2205u * 4);
 }
 
-// Runs only under the file-backed ALSA device. Each image sits in a buffer of exactly its size,
-// so a read past its end is caught by the sanitizer build; only whole frames that lie inside the
-// image reach the device, and an image that claims more than it holds plays nothing.
-TEST(SoundFile, OnlyFramesInsideTheImageArePlayed) {
-    const char* out = std::getenv("QD_SOUND_OUT");
-    if (!out) GTEST_SKIP() << "needs the file-backed ALSA device";
+// Each image sits in a buffer of exactly its size, so a read past its end is caught by the
+// sanitizer build; only whole frames that lie inside the image reach the device, and an image
+// that claims more than it holds plays nothing.
+TEST_F(SoundFile, OnlyFramesInsideTheImageArePlayed) {
+    const fs::path& out = this->out();
     Wave stereo;
     stereo.channels = 2;
     stereo.bits = 16;

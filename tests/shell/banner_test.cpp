@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "platform/testing.h"
 #include "program/shell.h"
+#include "resources/ids.h"
 #include "shell/app.h"
 
 namespace {
@@ -42,7 +44,7 @@ TEST_F(BannerTest, AboutBoxClosesOnContinueButNotOnEscape) {
     static std::string continueText;
     plat::setModalHook([](plat::WindowHandle dlg, const char*) {
         ++hookCalls;
-        plat::WindowHandle button = plat::dialogItem(dlg, 1);
+        plat::WindowHandle button = plat::dialogItem(dlg, ABOUT_CONTINUE);
         hasContinue = button != nullptr && plat::isVisible(button);
         if (button) continueText = plat::windowText(button);
         plat::sendMessage(dlg, plat::MSG_COMMAND, plat::ID_CANCEL);
@@ -67,7 +69,8 @@ TEST_F(BannerTest, OneBannerAtATime) {
     });
     ASSERT_EQ(ShowAboutBox(0), 1);
     ASSERT_NE(bannerWindow, nullptr);
-    EXPECT_EQ(plat::dialogItem(bannerWindow, 1), nullptr);  // no button on the start-up banner
+    EXPECT_EQ(plat::dialogItem(bannerWindow, ABOUT_CONTINUE),
+              nullptr);  // no button on the start-up banner
     // Refused while the start-up banner is up, and answered with the banner that is.
     EXPECT_EQ(ShowAboutBox(1), 1);
     EXPECT_EQ(hookCalls, 0);

@@ -1,7 +1,11 @@
 // The main window's input: the timer tick and its guard against nested ticks, the command table's
 // conditions for the dice keys, and the mouse that a Computer seat's turn refuses.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +17,11 @@
 #include "core/layout.h"
 #include "core/text.h"
 #include "net/mail.h"
+#include "platform/posix/filestore.h"
+#include "platform/testing.h"
 #include "program/shell.h"
+#include "resources/ids.h"
+#include "settings/settings.h"
 #include "shell/app.h"
 #include "shell/board.h"
 
@@ -123,7 +131,7 @@ TEST_F(TickTest, ModalDialogInsideATickStopsNestedTicks) {
                               474,           plat::rgb(0, 128, 0), nullptr, nullptr, MainWndProc};
     mainWindow = plat::createMainWindow(spec);
     ASSERT_NE(mainWindow, nullptr);
-    ASSERT_TRUE(plat::setTimer(mainWindow, 1, 125));
+    ASSERT_TRUE(plat::setTimer(mainWindow, GAME_TIMER, 125));
     pollAnswer = 1;
     runsGame = 1;
     playEnabled = 1;
@@ -152,7 +160,7 @@ TEST_F(TickTest, ModalDialogInsideATickStopsNestedTicks) {
     EXPECT_EQ(ticksWhileOpen, 1);
     EXPECT_GE(ticks, 3);  // ticks go on once the dialog has closed
     EXPECT_EQ(timerBusy, 0);
-    plat::killTimer(mainWindow, 1);
+    plat::killTimer(mainWindow, GAME_TIMER);
     plat::destroyWindow(mainWindow);
     mainWindow = nullptr;
 }
@@ -192,30 +200,30 @@ protected:
 };
 
 TEST_F(CommandTest, SlotKeyFallsBackToTheHoldSlot) {
-    command(302);  // "1": the die in roll slot 0 goes to hold
+    command(CMD_SLOT_FIRST);  // "1": the die in roll slot 0 goes to hold
     EXPECT_EQ(areaText(turnState.rollArea), "013462");
     EXPECT_EQ(areaText(turnState.holdArea), "500000");
-    command(302);  // roll slot 0 is empty now: the held die comes back
+    command(CMD_SLOT_FIRST);  // roll slot 0 is empty now: the held die comes back
     EXPECT_EQ(areaText(turnState.rollArea), "513462");
     EXPECT_EQ(areaText(turnState.holdArea), "000000");
 }
 
 TEST_F(CommandTest, SlotKeyWithBothSlotsEmptyDoesNothing) {
     setArea(turnState.rollArea, {5, 1, 0, 4, 6, 2});
-    command(304);  // "3"
+    command(CMD_SLOT_FIRST + 2);  // "3"
     EXPECT_EQ(areaText(turnState.rollArea), "510462");
     EXPECT_EQ(areaText(turnState.holdArea), "000000");
 }
 
 TEST_F(CommandTest, AllAndNoneKeys) {
-    command(308);  // "N" with an empty hold area
+    command(CMD_HOLD_ALL_BACK);  // "N" with an empty hold area
     EXPECT_EQ(areaText(turnState.rollArea), "513462");
-    command(309);  // "A"
+    command(CMD_HOLD_ALL);  // "A"
     EXPECT_EQ(areaText(turnState.rollArea), "000000");
     EXPECT_EQ(areaText(turnState.holdArea), "513462");
-    command(309);  // "A" with an empty roll area
+    command(CMD_HOLD_ALL);  // "A" with an empty roll area
     EXPECT_EQ(areaText(turnState.holdArea), "513462");
-    command(308);
+    command(CMD_HOLD_ALL_BACK);
     EXPECT_EQ(areaText(turnState.rollArea), "513462");
     EXPECT_EQ(areaText(turnState.holdArea), "000000");
 }
@@ -225,7 +233,7 @@ TEST_F(CommandTest, ComputerSeatRefusesTheMouseButNotTheKeys) {
     click(plat::MSG_LBUTTONDOWN, rollAreaSlots[0]);
     click(plat::MSG_RBUTTONDOWN, rollAreaSlots[1]);
     EXPECT_EQ(areaText(turnState.rollArea), "513462");
-    command(303);  // "2"
+    command(CMD_SLOT_FIRST + 1);  // "2"
     EXPECT_EQ(areaText(turnState.rollArea), "503462");
     EXPECT_EQ(areaText(turnState.holdArea), "010000");
 }
@@ -240,8 +248,8 @@ TEST_F(CommandTest, MouseOnALocalSeat) {
 
 TEST_F(CommandTest, SeatPlayedElsewhereIgnoresKeysAndMouse) {
     copyText(players[0].machineName, NAME_SIZE, "\\\\there");
-    command(302);
-    command(309);
+    command(CMD_SLOT_FIRST);
+    command(CMD_HOLD_ALL);
     click(plat::MSG_LBUTTONDOWN, rollAreaSlots[0]);
     EXPECT_EQ(areaText(turnState.rollArea), "513462");
     EXPECT_EQ(areaText(turnState.holdArea), "000000");
@@ -250,8 +258,8 @@ TEST_F(CommandTest, SeatPlayedElsewhereIgnoresKeysAndMouse) {
 TEST_F(CommandTest, RollAndStayDoNothingWhilePlayIsOff) {
     playEnabled = 0;
     const TurnState before = turnState;
-    command(300);
-    command(301);
+    command(CMD_ROLL);
+    command(CMD_STAY);
     EXPECT_EQ(areaText(turnState.rollArea), areaText(before.rollArea));
     EXPECT_EQ(turnState.rollPoints, before.rollPoints);
     EXPECT_EQ(players[0].score, 0);
@@ -269,8 +277,8 @@ TEST_F(CommandTest, ClientSendFailureIsReported) {
         boxes.push_back(std::string(caption) + "|" + text);
         return static_cast<int>(plat::ID_OK);
     });
-    command(300);
-    command(301);
+    command(CMD_ROLL);
+    command(CMD_STAY);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "SENDMAIL ERROR|Can not send mail [ROLL]. (client)");
     EXPECT_EQ(boxes[1], "SENDMAIL ERROR|Can not send mail [STAY]. (client)");
@@ -312,8 +320,8 @@ TEST_F(CommandTest, QuestionsAndHelpTopics) {
         return static_cast<int>(plat::ID_NO);
     });
     awards[0].value = 12345;
-    command(11);  // New while a game is in progress: No keeps the game
-    command(19);  // Reset Awards: No keeps the records
+    command(CMD_NEW);           // New while a game is in progress: No keeps the game
+    command(CMD_RESET_AWARDS);  // Reset Awards: No keeps the records
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "Are you sure?|Quit the current game and start a new one?|yn");
     EXPECT_EQ(boxes[1], "Are you sure?|Do you want to reset all the award holders and values?|yn");
@@ -323,11 +331,11 @@ TEST_F(CommandTest, QuestionsAndHelpTopics) {
     const struct {
         int id;
         const char* page;
-    } topics[] = {{21, "contents.html"},
-                  {31, "topic31.html"},
-                  {22, "topic22.html"},
-                  {28, "topic28.html"},
-                  {26, "topic26.html"}};
+    } topics[] = {{CMD_HELP_CONTENTS, "contents.html"},
+                  {CMD_HELP_NEW_PLAYER, "topic31.html"},
+                  {CMD_HELP_HOW_TO_PLAY, "topic22.html"},
+                  {CMD_HELP_SCORING, "topic28.html"},
+                  {CMD_HELP_THANKS, "topic26.html"}};
     for (const auto& t : topics) {
         command(t.id);
         EXPECT_EQ(plat::testHelpPage(), t.page) << t.id;
@@ -337,6 +345,60 @@ TEST_F(CommandTest, QuestionsAndHelpTopics) {
 TEST_F(CommandTest, ScoreCommandWithoutAScoreBoardDoesNothing) {
     scoreBoardWindow = nullptr;
     scoreBoardVisible = 1;
-    command(13);
+    command(CMD_SCORE);
     EXPECT_EQ(scoreBoardVisible, 1);
+}
+
+// A settings file kept aside because it was damaged, and a write that failed later in the run,
+// are told in one warning box at the first chance: after the start-up writes, or on a tick.
+TEST(StoreProblemBox, ToldOnceAtStartUpOrOnATick) {
+    const char* shared = std::getenv("QUORVANE_SETTINGS");
+    const std::string restore = shared ? shared : "";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qd-shell-store-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "quorvane.ini").string();
+    setenv("QUORVANE_SETTINGS", file.c_str(), 1);
+    plat::filestore::forgetProblems();
+    std::vector<std::string> boxes;
+    plat::setMessageBoxHook([&boxes](const char* text, const char* caption, unsigned flags) {
+        boxes.push_back(std::string(caption) + "|" + text +
+                        ((flags & plat::MsgBox::IconWarning) ? "|warning" : ""));
+        return static_cast<int>(plat::ID_OK);
+    });
+
+    { std::ofstream(file) << "not settings\n"; }
+    TellStoreProblem();
+    EXPECT_TRUE(boxes.empty()) << "nothing to tell yet";
+    ASSERT_EQ(WriteSetting(MainKey, Build, "1027"), 1);
+    TellStoreProblem();
+    TellStoreProblem();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Warning!|", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find(file + ".damaged-"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("|warning"), std::string::npos);
+
+    // Later in another run: a write fails during play and the next tick tells it.
+    plat::filestore::forgetProblems();
+    boxes.clear();
+    const std::string blocked = file + "/below/quorvane.ini";  // under a plain file
+    setenv("QUORVANE_SETTINGS", blocked.c_str(), 1);
+    EXPECT_EQ(WriteSetting(MainKey, Build, "1027"), 0);
+    pollMailFn = [] { return 0; };
+    runsGame = 0;
+    playEnabled = 0;
+    MainWndProc(nullptr, plat::MSG_TIMER, 1, 0);
+    MainWndProc(nullptr, plat::MSG_TIMER, 1, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("could not be saved in \"" + blocked + "\""), std::string::npos)
+        << boxes[0];
+
+    pollMailFn = PollMail;
+    plat::setMessageBoxHook(nullptr);
+    plat::filestore::forgetProblems();
+    std::filesystem::remove_all(dir);
+    if (shared)
+        setenv("QUORVANE_SETTINGS", restore.c_str(), 1);
+    else
+        unsetenv("QUORVANE_SETTINGS");
 }

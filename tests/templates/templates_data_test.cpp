@@ -1,5 +1,6 @@
-// Checks the dialog templates, the menu and the accelerator table as data: every control with
-// its id, kind, text, geometry and styles in tab order, the radio groups, and the lookups.
+// Checks the dialog templates, the menu and the accelerator table as data: every id the dialog
+// procedures address is in its template with the kind they expect, the texts and style bits
+// that matter, the layouts, the radio groups, and the lookups.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,20 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "resources/ids.h"
 #include "resources/resources.h"
 
 using namespace plat;
 using K = ControlKind;
+namespace NG = NewGameIds;
+namespace GS = GameSoundsIds;
+namespace SD = SelectDiceIds;
+namespace SC = GameScoreIds;
+namespace CH = GameChatIds;
+namespace NP = NextPlayerIds;
+namespace GR = GameResultsIds;
+namespace AW = AwardsIds;
 
 namespace {
-
-struct Ctl {
-    int id;
-    ControlKind kind;
-    std::string text;
-    int x, y, cx, cy;
-    uint32_t style;
-};
 
 struct Dlg {
     const char* name;
@@ -71,27 +73,6 @@ void expectDialog(const Dlg& want) {
     EXPECT_EQ(t->cx, want.cx);
     EXPECT_EQ(t->cy, want.cy);
     EXPECT_EQ(t->style, want.style);
-}
-
-void expectControls(const char* name, const std::vector<Ctl>& want) {
-    SCOPED_TRACE(name);
-    const DialogTemplate* t = findDialogTemplate(name);
-    ASSERT_NE(t, nullptr);
-    ASSERT_EQ(t->controlCount, static_cast<int>(want.size()));
-    for (int i = 0; i < t->controlCount; ++i) {
-        const ControlTemplate& c = t->controls[i];
-        const Ctl& w = want[i];
-        SCOPED_TRACE("control #" + std::to_string(i) + " id " + std::to_string(w.id));
-        EXPECT_EQ(c.id, w.id);
-        EXPECT_EQ(c.kind, w.kind) << kindName(c.kind) << " instead of " << kindName(w.kind);
-        ASSERT_NE(c.text, nullptr);
-        EXPECT_EQ(std::string(c.text), w.text);
-        EXPECT_EQ(c.x, w.x);
-        EXPECT_EQ(c.y, w.y);
-        EXPECT_EQ(c.cx, w.cx);
-        EXPECT_EQ(c.cy, w.cy);
-        EXPECT_EQ(c.style, w.style) << std::hex << "0x" << c.style << " instead of 0x" << w.style;
-    }
 }
 
 // The radio groups as the dialog builds them: a control with GROUP starts a new group, and
@@ -151,161 +132,220 @@ TEST(TemplatesData, DesignedDialogHeaders) {
     EXPECT_NEAR(next->cy, 70, 10);
 }
 
-TEST(TemplatesData, NewGameControlsInTabOrder) {
-    const char* labels[6] = {"Player One:",  "Player Two:",  "Player Three:",
-                             "Player Four:", "Player Five:", "Player Six:"};
-    std::vector<Ctl> want;
-    for (int r = 0; r < 6; ++r) {
-        const int y = 41 + 16 * r;
-        want.push_back({100 + r, K::Static, labels[r], 1, 42 + 16 * r, 45, 11, ALIGN_RIGHT});
-        want.push_back({110 + r, K::Edit, "", 47, y, 53, 12, BORDER | TABSTOP});
-        want.push_back({120 + r, K::RadioButton, "None", 125, y, 29, 11, GROUP});
-        want.push_back({130 + r, K::RadioButton, "Computer", 158, y, 43, 11, 0});
-        want.push_back({140 + r, K::RadioButton, "Local", 205, y, 28, 11, 0});
-        want.push_back({150 + r, K::RadioButton, "Remote", 238, y, 35, 11, 0});
-    }
-    want.push_back({1, K::Button, "&Start", 180, 142, 32, 15, DEFAULT_BUTTON | TABSTOP});
-    want.push_back({2, K::Button, "&Cancel", 217, 142, 32, 15, TABSTOP});
-    want.push_back({160, K::RadioButton, "Play a Local Game or Host a Network Game on  IP:", 2, 6,
-                    173, 12, GROUP | TABSTOP});
-    want.push_back({161, K::RadioButton, "Connect to a Remote Game on", 2, 20, 112, 12, TABSTOP});
-    want.push_back({163, K::Edit, "", 116, 20, 83, 12, BORDER | TABSTOP | AUTO_HSCROLL});
-    want.push_back({-1, K::GroupBox, "", 0, 31, 275, 104, 0});
-    want.push_back(
-        {1008, K::CheckBox, "Use &Two's Rule (Three 2's = 0 points)", 11, 138, 138, 10, TABSTOP});
-    want.push_back({1009, K::RadioButton, "&20,000 pts", 10, 148, 45, 10, GROUP});
-    want.push_back({1010, K::RadioButton, "&10,000 pts", 57, 148, 46, 10, 0});
-    want.push_back({1011, K::RadioButton, "&5,000 pts", 103, 148, 46, 10, 0});
-    want.push_back({1015, K::Static, "###.###.###.###", 177, 8, 55, 8, ALIGN_LEFT});
-    for (int r = 0; r < 6; ++r) {
-        want.push_back({1152 + r, K::BitmapStatic, "WHITE_DIE_SM", 106, r == 5 ? 120 : 41 + 16 * r,
-                        13, 13, BORDER | SUNKEN | NOTIFY});
-    }
-    expectControls("NewGame", want);
-}
-
-TEST(TemplatesData, NewGameHostTextHasTwoBlanksBeforeIP) {
-    const DialogTemplate* t = findDialogTemplate("NewGame");
-    ASSERT_NE(t, nullptr);
-    for (int i = 0; i < t->controlCount; ++i) {
-        if (t->controls[i].id == 160) {
-            EXPECT_NE(std::strstr(t->controls[i].text, "on  IP:"), nullptr);
+// Every control a dialog procedure addresses by name is in that dialog's template, once, and of
+// the kind the procedure treats it as; a family has one such control per member.
+TEST(TemplatesData, EveryNamedIdIsInItsTemplateWithItsKind) {
+    for (const DialogControls& d : allDialogControls) {
+        SCOPED_TRACE(d.templateName);
+        const DialogTemplate* t = findDialogTemplate(d.templateName);
+        ASSERT_NE(t, nullptr);
+        EXPECT_STREQ(t->name, d.templateName);
+        std::set<int> named;
+        for (int u = 0; u < d.count; ++u) {
+            const ControlUse& use = d.controls[u];
+            ASSERT_GE(use.count, 1) << use.name;
+            for (int k = 0; k < use.count; ++k) {
+                const int id = use.id + k;
+                SCOPED_TRACE(std::string(use.name) + " + " + std::to_string(k) + " (id " +
+                             std::to_string(id) + ")");
+                EXPECT_TRUE(named.insert(id).second) << "two names reach this id";
+                std::vector<const ControlTemplate*> found;
+                for (int i = 0; i < t->controlCount; ++i)
+                    if (t->controls[i].id == id) found.push_back(&t->controls[i]);
+                ASSERT_EQ(found.size(), 1u) << "not in the template exactly once";
+                EXPECT_EQ(found[0]->kind, use.kind)
+                    << kindName(found[0]->kind) << " instead of " << kindName(use.kind);
+            }
         }
     }
 }
 
-TEST(TemplatesData, GameSoundsControls) {
-    const uint32_t list = VSCROLL | TABSTOP;
-    expectControls("GameSounds",
-                   {
-                       {1, K::Button, "Ok", 16, 133, 95, 14, TABSTOP},
-                       {1000, K::ComboList, "", 16, 21, 94, 90, list},
-                       {-1, K::Static, "Local Human Player Sounds", 16, 9, 93, 8, ALIGN_LEFT},
-                       {1001, K::ComboList, "", 16, 56, 94, 90, list},
-                       {-1, K::Static, "Computer Player Sounds", 16, 44, 93, 8, ALIGN_LEFT},
-                       {1002, K::ComboList, "", 16, 93, 94, 90, list},
-                       {-1, K::Static, "Network Player Sounds", 16, 81, 93, 8, ALIGN_LEFT},
-                       {1042, K::CheckBox, "Game Sounds On", 16, 114, 92, 10, TABSTOP},
-                   });
+// And the other way round: a template control with an id that no name reaches is a stale or
+// mistyped id (the program could never address it).
+TEST(TemplatesData, EveryTemplateIdHasAName) {
+    for (const DialogControls& d : allDialogControls) {
+        SCOPED_TRACE(d.templateName);
+        const DialogTemplate* t = findDialogTemplate(d.templateName);
+        ASSERT_NE(t, nullptr);
+        for (int i = 0; i < t->controlCount; ++i) {
+            const int id = t->controls[i].id;
+            if (id == -1) continue;
+            bool covered = false;
+            for (int u = 0; u < d.count; ++u) {
+                const ControlUse& use = d.controls[u];
+                covered = covered || (id >= use.id && id < use.id + use.count);
+            }
+            EXPECT_TRUE(covered) << "control #" << i << " has id " << id << " and no name";
+        }
+    }
 }
 
-TEST(TemplatesData, SelectDiceControls) {
-    expectControls("SELECTDICE",
-                   {
-                       {1, K::Button, "OK", 93, 273, 50, 14, DEFAULT_BUTTON | TABSTOP},
-                       {1070, K::BitmapStatic, "WHITE_DIE_6", 7, 7, 20, 20, 0},
-                       {1071, K::BitmapStatic, "RED_DIE_6", 7, 67, 20, 20, 0},
-                       {1072, K::BitmapStatic, "BLUE_DIE_6", 7, 130, 20, 20, 0},
-                       {1073, K::BitmapStatic, "GREEN_DIE_6", 142, 7, 15, 13, 0},
-                       {1074, K::BitmapStatic, "PURPLE_DIE_6", 141, 67, 15, 13, 0},
-                       {1075, K::BitmapStatic, "BLACK_DIE_6", 141, 133, 15, 13, 0},
-                       {1080, K::RadioButton, "White", 55, 7, 35, 10, GROUP},
-                       {1081, K::RadioButton, "Red", 55, 67, 29, 10, 0},
-                       {1082, K::RadioButton, "Blue", 57, 136, 30, 10, 0},
-                       {1083, K::RadioButton, "Green", 187, 7, 35, 10, 0},
-                       {1084, K::RadioButton, "Purple", 187, 67, 36, 10, 0},
-                       {1085, K::RadioButton, "Black", 187, 133, 34, 10, 0},
-                       {1076, K::BitmapStatic, "GREY_DIE_6", 7, 188, 20, 20, 0},
-                       {1077, K::BitmapStatic, "REDLED_DIE_6", 141, 192, 15, 13, 0},
-                       {1086, K::RadioButton, "Grey", 57, 195, 31, 10, 0},
-                       {1087, K::RadioButton, "Red LED", 187, 192, 45, 10, 0},
-                       {1078, K::BitmapStatic, "GREENLED_DIE_6", 7, 247, 15, 13, 0},
-                       {1088, K::RadioButton, "Green LED", 53, 247, 51, 10, 0},
-                   });
+TEST(TemplatesData, EveryTemplateHasItsIdTable) {
+    for (const char* name : {"NewGame", "GameSounds", "SELECTDICE", "GameScore", "GameChat",
+                             "NextPlayer", "GameResults", "Awards"}) {
+        int tables = 0;
+        for (const DialogControls& d : allDialogControls)
+            if (std::strcmp(d.templateName, name) == 0) ++tables;
+        EXPECT_EQ(tables, 1) << name;
+    }
 }
 
-TEST(TemplatesData, GameScoreControls) {
-    std::vector<Ctl> want = {
-        {1012, K::Static, "XX,XXX Point Game", 8, 1, 81, 8, ALIGN_CENTER},
-        {1013, K::Static, "Three 2's = XXX points", 10, 11, 76, 9, ALIGN_CENTER},
-        {-1, K::Frame, "", 3, 21, 91, 1, 0},
-    };
-    for (int i = 0; i < 6; ++i)
-        want.push_back({170 + i, K::Static, "", 2, 25 + 11 * i, 54, 12, ALIGN_RIGHT});
-    for (int i = 0; i < 6; ++i)
-        want.push_back({180 + i, K::Static, "", 58, 25 + 11 * i, 33, 12, ALIGN_LEFT});
-    expectControls("GameScore", want);
-}
-
-TEST(TemplatesData, GameChatControls) {
-    expectControls("GameChat",
-                   {
-                       {1016, K::ListBox, "", 3, 4, 136, 85, BORDER | VSCROLL | TABSTOP},
-                       {1017, K::Edit, "", 3, 94, 110, 14, BORDER | AUTO_HSCROLL | TABSTOP},
-                       {1, K::Button, "Send", 112, 94, 27, 14, DEFAULT_BUTTON | TABSTOP},
-                   });
-}
-
-// For the dialogs whose layout is ours: the controls the program addresses, by id, kind, text
-// and key style, in the order given.
-struct Named {
+// The texts the player reads on the controls, and the style bits that change what a control
+// does: the default button Enter presses, a name box that does not scroll (so a name never
+// grows wider than its box), pictures that report clicks, read-only award boxes.
+struct Fixed {
+    const char* dialog;
     int id;
-    ControlKind kind;
-    const char* text;
+    const char* text;  // nullptr: not checked
     uint32_t mustHave;
     uint32_t mustNotHave;
 };
 
-void expectNamedControls(const char* name, const std::vector<Named>& want) {
-    SCOPED_TRACE(name);
-    const DialogTemplate* t = findDialogTemplate(name);
+const ControlTemplate* controlById(const DialogTemplate& t, int id) {
+    for (int i = 0; i < t.controlCount; ++i)
+        if (t.controls[i].id == id) return &t.controls[i];
+    return nullptr;
+}
+
+TEST(TemplatesData, FixedTextsAndBehaviourStyles) {
+    const char* seatLabels[SEAT_ROWS] = {"Player One:",  "Player Two:",  "Player Three:",
+                                         "Player Four:", "Player Five:", "Player Six:"};
+    const char* styleNames[DICE_STYLE_CHOICES] = {"White", "Red",  "Blue",    "Green",    "Purple",
+                                                  "Black", "Grey", "Red LED", "Green LED"};
+    const char* stylePictures[DICE_STYLE_CHOICES] = {
+        "WHITE_DIE_6", "RED_DIE_6",  "BLUE_DIE_6",   "GREEN_DIE_6",   "PURPLE_DIE_6",
+        "BLACK_DIE_6", "GREY_DIE_6", "REDLED_DIE_6", "GREENLED_DIE_6"};
+    const uint32_t die = BORDER | SUNKEN | NOTIFY;
+    std::vector<Fixed> want;
+    for (int r = 0; r < SEAT_ROWS; ++r) {
+        want.push_back({"NewGame", NG::ID_LABEL0 + r, seatLabels[r], ALIGN_RIGHT, 0});
+        want.push_back({"NewGame", NG::ID_NAME0 + r, "", BORDER | TABSTOP, AUTO_HSCROLL});
+        want.push_back({"NewGame", NG::ID_NONE0 + r, "None", GROUP, TABSTOP});
+        want.push_back({"NewGame", NG::ID_COMPUTER0 + r, "Computer", 0, GROUP | TABSTOP});
+        want.push_back({"NewGame", NG::ID_LOCAL0 + r, "Local", 0, GROUP | TABSTOP});
+        want.push_back({"NewGame", NG::ID_REMOTE0 + r, "Remote", 0, GROUP | TABSTOP});
+        want.push_back({"NewGame", NG::ID_DIE0 + r, "WHITE_DIE_SM", die, 0});
+    }
+    for (int i = 0; i < DICE_STYLE_CHOICES; ++i) {
+        want.push_back({"SELECTDICE", SD::ID_STYLE0 + i, styleNames[i], i == 0 ? GROUP : 0u,
+                        i == 0 ? 0u : GROUP});
+        want.push_back({"SELECTDICE", SD::ID_PICTURE0 + i, stylePictures[i], 0, GROUP});
+    }
+    for (int i = 0; i < SEAT_ROWS; ++i) {
+        want.push_back({"GameScore", SC::ID_NAME0 + i, "", ALIGN_RIGHT, 0});
+        want.push_back({"GameScore", SC::ID_SCORE0 + i, "", ALIGN_LEFT, 0});
+    }
+    for (int i = 0; i < AWARD_ROWS; ++i) {
+        want.push_back({"Awards", AW::ID_HOLDER0 + i, "", BORDER | READONLY | ALIGN_CENTER, 0});
+        want.push_back({"Awards", AW::ID_VALUE0 + i, "", BORDER | READONLY | ALIGN_CENTER, 0});
+    }
+    const Fixed single[] = {
+        {"NewGame", NG::ID_START, "&Start", DEFAULT_BUTTON | TABSTOP, 0},
+        {"NewGame", NG::ID_CANCEL_BUTTON, "&Cancel", TABSTOP, DEFAULT_BUTTON},
+        {"NewGame", NG::ID_PLAY_HERE,
+         "Play a Local Game or Host a Network Game on  IP:", GROUP | TABSTOP, 0},
+        {"NewGame", NG::ID_CONNECT, "Connect to a Remote Game on", TABSTOP, GROUP},
+        // A host name can be longer than its box.
+        {"NewGame", NG::ID_HOST_NAME, "", BORDER | TABSTOP | AUTO_HSCROLL, 0},
+        {"NewGame", NG::ID_TWOS, "Use &Two's Rule (Three 2's = 0 points)", TABSTOP, 0},
+        {"NewGame", NG::ID_20000, "&20,000 pts", GROUP, 0},
+        {"NewGame", NG::ID_10000, "&10,000 pts", 0, GROUP},
+        {"NewGame", NG::ID_5000, "&5,000 pts", 0, GROUP},
+        {"NewGame", NG::ID_ADDRESS, "###.###.###.###", ALIGN_LEFT, 0},
+        // No Cancel button and no default button: Esc and Enter are the dialog's own.
+        {"GameSounds", GS::ID_OK_BUTTON, "Ok", TABSTOP, DEFAULT_BUTTON},
+        {"GameSounds", GS::ID_LOCAL_LEVEL, "", VSCROLL | TABSTOP, 0},
+        {"GameSounds", GS::ID_COMPUTER_LEVEL, "", VSCROLL | TABSTOP, 0},
+        {"GameSounds", GS::ID_NETWORK_LEVEL, "", VSCROLL | TABSTOP, 0},
+        {"GameSounds", GS::ID_SOUNDS_ON, "Game Sounds On", TABSTOP, 0},
+        {"SELECTDICE", SD::ID_OK_BUTTON, "OK", DEFAULT_BUTTON | TABSTOP, 0},
+        {"GameScore", SC::ID_TARGET, "XX,XXX Point Game", ALIGN_CENTER, 0},
+        {"GameScore", SC::ID_TWOS, "Three 2's = XXX points", ALIGN_CENTER, 0},
+        {"GameChat", CH::ID_CHAT_LIST, "", BORDER | VSCROLL | TABSTOP, 0},
+        {"GameChat", CH::ID_CHAT_LINE, "", BORDER | AUTO_HSCROLL | TABSTOP, 0},
+        {"GameChat", CH::ID_SEND, "Send", DEFAULT_BUTTON | TABSTOP, 0},
+        {"NextPlayer", NP::ID_LINE1, "", ALIGN_CENTER, 0},
+        {"NextPlayer", NP::ID_LINE2, "", ALIGN_CENTER, 0},
+        {"NextPlayer", NP::ID_OK_BUTTON, "OK", DEFAULT_BUTTON | TABSTOP, 0},
+        {"GameResults", GR::ID_AWARDS_BUTTON, "&Awards", VERTICAL_TEXT | DISABLED | TABSTOP,
+         DEFAULT_BUTTON},
+        {"GameResults", GR::ID_PLAY_AGAIN, "&Play Again", TABSTOP, DEFAULT_BUTTON},
+        {"GameResults", GR::ID_DONE, "&Done For Now", DEFAULT_BUTTON | TABSTOP, 0},
+    };
+    want.insert(want.end(), std::begin(single), std::end(single));
+    for (int i = 0; i < SEAT_ROWS; ++i) {
+        want.push_back({"GameResults", GR::ID_NAME0 + i, "", ALIGN_LEFT, 0});
+        want.push_back({"GameResults", GR::ID_SCORE0 + i, "", ALIGN_RIGHT, 0});
+        want.push_back({"GameResults", GR::ID_COLUMN0 + i, "", ALIGN_RIGHT, 0});
+    }
+    for (const Fixed& f : want) {
+        SCOPED_TRACE(std::string(f.dialog) + " id " + std::to_string(f.id));
+        const DialogTemplate* t = findDialogTemplate(f.dialog);
+        ASSERT_NE(t, nullptr);
+        const ControlTemplate* c = controlById(*t, f.id);
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(c->text, nullptr);
+        if (f.text) {
+            EXPECT_STREQ(c->text, f.text);
+        }
+        EXPECT_EQ(c->style & f.mustHave, f.mustHave) << std::hex << "0x" << c->style;
+        EXPECT_EQ(c->style & f.mustNotHave, 0u) << std::hex << "0x" << c->style;
+    }
+}
+
+// The labels without ids, which only the player reads.
+TEST(TemplatesData, UnnamedLabels) {
+    const std::pair<const char*, std::vector<std::string>> want[] = {
+        {"GameSounds",
+         {"Local Human Player Sounds", "Computer Player Sounds", "Network Player Sounds"}},
+        {"GameResults", {"Player", "Score", "Busted at"}},
+        {"Awards",
+         {"The Highest Total Score:", "The Highest Single Turn Score:",
+          "The Most Rolls in One Turn:", "The Biggest Come From Behind:",
+          "The Highest Breakout Turn Score:", "The Biggest Margin of Victory:",
+          "The Most Points Lost in a Bust:"}},
+    };
+    for (const auto& [name, texts] : want) {
+        SCOPED_TRACE(name);
+        const DialogTemplate* t = findDialogTemplate(name);
+        ASSERT_NE(t, nullptr);
+        std::vector<std::string> got;
+        for (int i = 0; i < t->controlCount; ++i)
+            if (t->controls[i].id == -1 && t->controls[i].kind == K::Static)
+                got.push_back(t->controls[i].text);
+        EXPECT_EQ(got, texts);
+    }
+}
+
+// The New Game rows in tab order: each seat's label, name, four kinds, then the next seat; the
+// rows are 16 units apart, the label a unit lower and the last row's picture a unit higher.
+// Start and Cancel come right after the rows; the frame spans the rows.
+TEST(TemplatesData, NewGameSeatRows) {
+    const DialogTemplate* t = findDialogTemplate(NG::TEMPLATE);
     ASSERT_NE(t, nullptr);
-    std::vector<const ControlTemplate*> withId;
-    for (int i = 0; i < t->controlCount; ++i) {
-        if (t->controls[i].id != -1) withId.push_back(&t->controls[i]);
+    ASSERT_GE(t->controlCount, 6 * SEAT_ROWS + 2);
+    const int rowIds[6] = {NG::ID_LABEL0,    NG::ID_NAME0,  NG::ID_NONE0,
+                           NG::ID_COMPUTER0, NG::ID_LOCAL0, NG::ID_REMOTE0};
+    const int rowX[6] = {1, 47, 125, 158, 205, 238};
+    for (int r = 0; r < SEAT_ROWS; ++r) {
+        const int y = 41 + 16 * r;
+        for (int k = 0; k < 6; ++k) {
+            const ControlTemplate& c = t->controls[6 * r + k];
+            SCOPED_TRACE("row " + std::to_string(r) + " control " + std::to_string(k));
+            EXPECT_EQ(c.id, rowIds[k] + r);
+            EXPECT_EQ(c.x, rowX[k]);
+            EXPECT_EQ(c.y, k == 0 ? y + 1 : y);
+        }
+        const ControlTemplate* picture = controlById(*t, NG::ID_DIE0 + r);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->x, 106);
+        EXPECT_EQ(picture->y, r == SEAT_ROWS - 1 ? y - 1 : y);
     }
-    ASSERT_EQ(withId.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        const ControlTemplate& c = *withId[i];
-        SCOPED_TRACE("id " + std::to_string(want[i].id));
-        EXPECT_EQ(c.id, want[i].id);
-        EXPECT_EQ(c.kind, want[i].kind);
-        EXPECT_STREQ(c.text, want[i].text);
-        EXPECT_EQ(c.style & want[i].mustHave, want[i].mustHave);
-        EXPECT_EQ(c.style & want[i].mustNotHave, 0u);
-    }
+    EXPECT_EQ(t->controls[6 * SEAT_ROWS].id, NG::ID_START);
+    EXPECT_EQ(t->controls[6 * SEAT_ROWS + 1].id, NG::ID_CANCEL_BUTTON);
 }
 
-TEST(TemplatesData, NextPlayerControls) {
-    expectNamedControls("NextPlayer", {
-                                          {200, K::Static, "", ALIGN_CENTER, 0},
-                                          {201, K::Static, "", ALIGN_CENTER, 0},
-                                          {1, K::Button, "OK", DEFAULT_BUTTON | TABSTOP, 0},
-                                      });
-}
-
-TEST(TemplatesData, GameResultsControls) {
-    std::vector<Named> want;
-    for (int i = 0; i < 6; ++i) {
-        want.push_back({170 + i, K::Static, "", 0, 0});
-        want.push_back({180 + i, K::Static, "", 0, 0});
-        want.push_back({190 + i, K::Static, "", 0, 0});
-    }
-    want.push_back({1040, K::Button, "&Awards", VERTICAL_TEXT | DISABLED, DEFAULT_BUTTON});
-    want.push_back({2026, K::Button, "&Play Again", TABSTOP, DEFAULT_BUTTON});
-    want.push_back({2025, K::Button, "&Done For Now", DEFAULT_BUTTON | TABSTOP, 0});
-    expectNamedControls("GameResults", want);
-
+TEST(TemplatesData, GameResultsLayout) {
     // The three headings stand over their columns, and the Awards button is narrow and as tall
     // as the six rows beside it.
     const DialogTemplate* t = findDialogTemplate("GameResults");
@@ -320,7 +360,7 @@ TEST(TemplatesData, GameResultsControls) {
     }
     ASSERT_EQ(heading.size(), 3u);
     const std::pair<const char*, int> columns[] = {
-        {"Player", 170}, {"Score", 180}, {"Busted at", 190}};
+        {"Player", GR::ID_NAME0}, {"Score", GR::ID_SCORE0}, {"Busted at", GR::ID_COLUMN0}};
     for (auto [text, firstId] : columns) {
         ASSERT_TRUE(heading.count(text)) << text;
         const ControlTemplate* h = heading[text];
@@ -331,11 +371,13 @@ TEST(TemplatesData, GameResultsControls) {
             EXPECT_EQ(byId[firstId + i]->x, byId[firstId]->x);
         }
     }
-    const ControlTemplate* awards = byId[1040];
+    const ControlTemplate* awards = byId[GR::ID_AWARDS_BUTTON];
+    const ControlTemplate* first = byId[GR::ID_NAME0];
+    const ControlTemplate* last = byId[GR::ID_NAME0 + SEAT_ROWS - 1];
     EXPECT_LT(awards->cx, 20);
-    EXPECT_LE(awards->y, byId[170]->y);
-    EXPECT_GE(awards->y + awards->cy, byId[175]->y + byId[175]->cy);
-    EXPECT_LT(awards->x + awards->cx, byId[170]->x);
+    EXPECT_LE(awards->y, first->y);
+    EXPECT_GE(awards->y + awards->cy, last->y + last->cy);
+    EXPECT_LT(awards->x + awards->cx, first->x);
 }
 
 TEST(TemplatesData, AwardsControls) {
@@ -354,8 +396,8 @@ TEST(TemplatesData, AwardsControls) {
         EXPECT_EQ(label.id, -1);
         EXPECT_EQ(label.kind, K::Static);
         EXPECT_STREQ(label.text, labels[i]);
-        const std::pair<const ControlTemplate*, int> boxes[] = {{&holder, 1021 + i},
-                                                                {&value, 1030 + i}};
+        const std::pair<const ControlTemplate*, int> boxes[] = {{&holder, AW::ID_HOLDER0 + i},
+                                                                {&value, AW::ID_VALUE0 + i}};
         for (auto [box, id] : boxes) {
             EXPECT_EQ(box->id, id);
             EXPECT_EQ(box->kind, K::Edit);
@@ -427,12 +469,16 @@ TEST(TemplatesData, RadioGroups) {
         std::vector<std::set<int>> groups;
     };
     std::vector<std::set<int>> newGame;
-    for (int r = 0; r < 6; ++r) newGame.push_back({120 + r, 130 + r, 140 + r, 150 + r});
-    newGame.push_back({160, 161});
-    newGame.push_back({1009, 1010, 1011});
+    for (int r = 0; r < SEAT_ROWS; ++r)
+        newGame.push_back(
+            {NG::ID_NONE0 + r, NG::ID_COMPUTER0 + r, NG::ID_LOCAL0 + r, NG::ID_REMOTE0 + r});
+    newGame.push_back({NG::ID_PLAY_HERE, NG::ID_CONNECT});
+    newGame.push_back({NG::ID_20000, NG::ID_10000, NG::ID_5000});
+    std::set<int> styles;
+    for (int i = 0; i < DICE_STYLE_CHOICES; ++i) styles.insert(SD::ID_STYLE0 + i);
     const Case cases[] = {
         {"NewGame", newGame},
-        {"SELECTDICE", {{1080, 1081, 1082, 1083, 1084, 1085, 1086, 1087, 1088}}},
+        {"SELECTDICE", {styles}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -454,8 +500,8 @@ TEST(TemplatesData, LookupIgnoresCaseAndRefusesUnknownNames) {
     EXPECT_NE(findMenu("Quorvan"), nullptr);
     EXPECT_EQ(findMenu("Quorvane"), nullptr);
     EXPECT_EQ(findMenu(nullptr), nullptr);
-    EXPECT_NE(findAccelerators(108), nullptr);
-    EXPECT_EQ(findAccelerators(107), nullptr);
+    EXPECT_NE(findAccelerators(GAME_ACCELERATORS), nullptr);
+    EXPECT_EQ(findAccelerators(GAME_ACCELERATORS - 1), nullptr);
     EXPECT_EQ(findAccelerators(0), nullptr);
 }
 
@@ -472,22 +518,22 @@ TEST(TemplatesData, Menu) {
     };
     const Popup want[] = {
         {"&Game",
-         {{"&New...", 11},
+         {{"&New...", CMD_NEW},
           {nullptr, 0},
-          {"So&und...", 12},
-          {"&Dice", 8},
+          {"So&und...", CMD_SOUNDS},
+          {"&Dice", CMD_DICE},
           {nullptr, 0},
-          {"E&xit", 14}}},
-        {"&Score", {{"&Toggle View", 13}}},
-        {"&Awards", {{"&Toggle View", 17}, {"&Reset Awards", 19}}},
+          {"E&xit", CMD_EXIT}}},
+        {"&Score", {{"&Toggle View", CMD_SCORE}}},
+        {"&Awards", {{"&Toggle View", CMD_AWARDS}, {"&Reset Awards", CMD_RESET_AWARDS}}},
         {"&Help",
-         {{"&Contents...", 21},
-          {"&For the New Player", 31},
-          {"&How to Play...", 22},
-          {"&Scoring...", 28},
-          {"&Thanks...", 26},
+         {{"&Contents...", CMD_HELP_CONTENTS},
+          {"&For the New Player", CMD_HELP_NEW_PLAYER},
+          {"&How to Play...", CMD_HELP_HOW_TO_PLAY},
+          {"&Scoring...", CMD_HELP_SCORING},
+          {"&Thanks...", CMD_HELP_THANKS},
           {nullptr, 0},
-          {"&About Quorvane...", 23}}},
+          {"&About Quorvane...", CMD_ABOUT}}},
     };
     const MenuTemplate* m = findMenu("Quorvan");
     ASSERT_NE(m, nullptr);
@@ -517,17 +563,17 @@ TEST(TemplatesData, Menu) {
 
 TEST(TemplatesData, Accelerators) {
     std::vector<AcceleratorEntry> want = {
-        {'R', 0, 300}, {'r', 0, 300}, {'S', 0, 301}, {'s', 0, 301}};
-    for (int i = 0; i < 6; ++i) want.push_back({static_cast<char>('1' + i), 0, 302 + i});
-    want.insert(want.end(), {{'N', 0, 308},
-                             {'n', 0, 308},
-                             {'A', 0, 309},
-                             {'a', 0, 309},
-                             {'/', ACCEL_ALT, 23},
-                             {'?', ACCEL_ALT, 23}});
-    const AcceleratorTable* a = findAccelerators(108);
+        {'R', 0, CMD_ROLL}, {'r', 0, CMD_ROLL}, {'S', 0, CMD_STAY}, {'s', 0, CMD_STAY}};
+    for (int i = 0; i < 6; ++i) want.push_back({static_cast<char>('1' + i), 0, CMD_SLOT_FIRST + i});
+    want.insert(want.end(), {{'N', 0, CMD_HOLD_ALL_BACK},
+                             {'n', 0, CMD_HOLD_ALL_BACK},
+                             {'A', 0, CMD_HOLD_ALL},
+                             {'a', 0, CMD_HOLD_ALL},
+                             {'/', ACCEL_ALT, CMD_ABOUT},
+                             {'?', ACCEL_ALT, CMD_ABOUT}});
+    const AcceleratorTable* a = findAccelerators(GAME_ACCELERATORS);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->id, 108);
+    EXPECT_EQ(a->id, GAME_ACCELERATORS);
     ASSERT_EQ(a->count, static_cast<int>(want.size()));
     // The order does not matter to the translation; each key must map once and exactly.
     std::map<std::pair<char, uint32_t>, int> got;

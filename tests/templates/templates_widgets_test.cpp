@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "resources/ids.h"
 #include "resources/resources.h"
 
 using namespace plat;
 using K = ControlKind;
+namespace NG = NewGameIds;
+namespace GS = GameSoundsIds;
+namespace SD = SelectDiceIds;
+namespace GR = GameResultsIds;
 
 namespace {
 
@@ -108,59 +113,61 @@ INSTANTIATE_TEST_SUITE_P(AllTemplates, TemplatesWidgets, ::testing::ValuesIn(all
 TEST(TemplatesWidgetsGroups, NewGameRowsAreSeparateGroups) {
     Built b("NewGame");
     ASSERT_NE(b.dlg(), nullptr);
-    for (int r = 0; r < 6; ++r) clickItem(b.dlg(), 120 + r);
-    clickItem(b.dlg(), 160);
-    clickItem(b.dlg(), 1010);
+    for (int r = 0; r < SEAT_ROWS; ++r) clickItem(b.dlg(), NG::ID_NONE0 + r);
+    clickItem(b.dlg(), NG::ID_PLAY_HERE);
+    clickItem(b.dlg(), NG::ID_10000);
 
-    clickItem(b.dlg(), 132);  // Computer in row 2
-    EXPECT_TRUE(isButtonChecked(b.dlg(), 132));
-    EXPECT_FALSE(isButtonChecked(b.dlg(), 122));
-    for (int r : {0, 1, 3, 4, 5}) EXPECT_TRUE(isButtonChecked(b.dlg(), 120 + r)) << "row " << r;
-    EXPECT_TRUE(isButtonChecked(b.dlg(), 160));
-    EXPECT_TRUE(isButtonChecked(b.dlg(), 1010));
+    clickItem(b.dlg(), NG::ID_COMPUTER0 + 2);  // Computer in row 2
+    EXPECT_TRUE(isButtonChecked(b.dlg(), NG::ID_COMPUTER0 + 2));
+    EXPECT_FALSE(isButtonChecked(b.dlg(), NG::ID_NONE0 + 2));
+    for (int r : {0, 1, 3, 4, 5})
+        EXPECT_TRUE(isButtonChecked(b.dlg(), NG::ID_NONE0 + r)) << "row " << r;
+    EXPECT_TRUE(isButtonChecked(b.dlg(), NG::ID_PLAY_HERE));
+    EXPECT_TRUE(isButtonChecked(b.dlg(), NG::ID_10000));
 
-    clickItem(b.dlg(), 145);  // Local in the last row
-    EXPECT_TRUE(isButtonChecked(b.dlg(), 145));
-    EXPECT_FALSE(isButtonChecked(b.dlg(), 125));
-    EXPECT_TRUE(isButtonChecked(b.dlg(), 132));
+    clickItem(b.dlg(), NG::ID_LOCAL0 + 5);  // Local in the last row
+    EXPECT_TRUE(isButtonChecked(b.dlg(), NG::ID_LOCAL0 + 5));
+    EXPECT_FALSE(isButtonChecked(b.dlg(), NG::ID_NONE0 + 5));
+    EXPECT_TRUE(isButtonChecked(b.dlg(), NG::ID_COMPUTER0 + 2));
 
-    clickItem(b.dlg(), 161);
-    EXPECT_TRUE(isButtonChecked(b.dlg(), 161));
-    EXPECT_FALSE(isButtonChecked(b.dlg(), 160));
-    EXPECT_TRUE(isButtonChecked(b.dlg(), 1010));
-    EXPECT_TRUE(isButtonChecked(b.dlg(), 145));
+    clickItem(b.dlg(), NG::ID_CONNECT);
+    EXPECT_TRUE(isButtonChecked(b.dlg(), NG::ID_CONNECT));
+    EXPECT_FALSE(isButtonChecked(b.dlg(), NG::ID_PLAY_HERE));
+    EXPECT_TRUE(isButtonChecked(b.dlg(), NG::ID_10000));
+    EXPECT_TRUE(isButtonChecked(b.dlg(), NG::ID_LOCAL0 + 5));
 
-    clickItem(b.dlg(), 1011);
-    EXPECT_TRUE(isButtonChecked(b.dlg(), 1011));
-    EXPECT_FALSE(isButtonChecked(b.dlg(), 1010));
-    EXPECT_FALSE(isButtonChecked(b.dlg(), 1009));
-    EXPECT_TRUE(isButtonChecked(b.dlg(), 161));
+    clickItem(b.dlg(), NG::ID_5000);
+    EXPECT_TRUE(isButtonChecked(b.dlg(), NG::ID_5000));
+    EXPECT_FALSE(isButtonChecked(b.dlg(), NG::ID_10000));
+    EXPECT_FALSE(isButtonChecked(b.dlg(), NG::ID_20000));
+    EXPECT_TRUE(isButtonChecked(b.dlg(), NG::ID_CONNECT));
 }
 
 TEST(TemplatesWidgetsGroups, DiceStylesAreOneGroupAcrossThePictures) {
     Built b("SELECTDICE");
     ASSERT_NE(b.dlg(), nullptr);
-    clickItem(b.dlg(), 1080);
-    clickItem(b.dlg(), 1088);  // the last radio, after three pictures in between
-    EXPECT_TRUE(isButtonChecked(b.dlg(), 1088));
-    for (int id = 1080; id < 1088; ++id) EXPECT_FALSE(isButtonChecked(b.dlg(), id)) << id;
-    clickItem(b.dlg(), 1084);
-    EXPECT_FALSE(isButtonChecked(b.dlg(), 1088));
-    EXPECT_TRUE(isButtonChecked(b.dlg(), 1084));
+    clickItem(b.dlg(), SD::ID_STYLE0);
+    clickItem(b.dlg(), SD::ID_STYLE0 + 8);  // the last radio, after three pictures in between
+    EXPECT_TRUE(isButtonChecked(b.dlg(), SD::ID_STYLE0 + 8));
+    for (int id = SD::ID_STYLE0; id < SD::ID_STYLE0 + 8; ++id)
+        EXPECT_FALSE(isButtonChecked(b.dlg(), id)) << id;
+    clickItem(b.dlg(), SD::ID_STYLE0 + 4);
+    EXPECT_FALSE(isButtonChecked(b.dlg(), SD::ID_STYLE0 + 8));
+    EXPECT_TRUE(isButtonChecked(b.dlg(), SD::ID_STYLE0 + 4));
 }
 
 TEST(TemplatesWidgetsState, ResultsAwardsButtonStartsDisabled) {
     Built b("GameResults");
     ASSERT_NE(b.dlg(), nullptr);
-    EXPECT_FALSE(isEnabled(dialogItem(b.dlg(), 1040)));
-    enableItem(b.dlg(), 1040, true);
-    EXPECT_TRUE(isEnabled(dialogItem(b.dlg(), 1040)));
+    EXPECT_FALSE(isEnabled(dialogItem(b.dlg(), GR::ID_AWARDS_BUTTON)));
+    enableItem(b.dlg(), GR::ID_AWARDS_BUTTON, true);
+    EXPECT_TRUE(isEnabled(dialogItem(b.dlg(), GR::ID_AWARDS_BUTTON)));
 }
 
 TEST(TemplatesWidgetsState, SoundListsTakeTheirEntries) {
     Built b("GameSounds");
     ASSERT_NE(b.dlg(), nullptr);
-    for (int id : {1000, 1001, 1002}) {
+    for (int id : {GS::ID_LOCAL_LEVEL, GS::ID_COMPUTER_LEVEL, GS::ID_NETWORK_LEVEL}) {
         listReset(b.dlg(), id);
         EXPECT_EQ(listAdd(b.dlg(), id, "Some Sounds"), 0);
         EXPECT_EQ(listAdd(b.dlg(), id, "Full Sounds"), 1);

@@ -13,6 +13,7 @@
 #include "core/hooks.h"
 #include "core/random.h"
 #include "core/results.h"
+#include "core/soundevents.h"
 #include "core/text.h"
 
 namespace {
@@ -36,7 +37,7 @@ void onButtons(int) {
     ++turnsPassed;
 }  // called once by every change of turn
 void onSound(int code) {
-    if (code == 1) ++busts;
+    if (code == SOUND_BUST) ++busts;
 }
 
 int usage() {

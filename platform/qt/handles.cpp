@@ -1,26 +1,46 @@
-// The main window with its menu bar and board surface, push buttons on it, and the window
-// operations every kind of handle shares (show, move, focus, text, destroy).
+// Window handles: the registry of the records behind them, messages to window procedures, the
+// main window with its menu bar and board surface, push buttons on it, and the operations every
+// kind of handle shares (destroy, show, enable, text, geometry).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
-#include "platform/embedded.h"
 #include "platform/qt/private.h"
 
 namespace plat {
 
 namespace {
+
+struct Registry {
+    std::unordered_set<Window*> liveSet;
+    std::unordered_map<const QWidget*, Window*> byWidget;
+    std::vector<std::unique_ptr<Window>> graveyard;  // every record ever made
+};
+
+// Lives until the process ends, as the toolkit does.
+Registry& registry() {
+    static Registry* r = new Registry;
+    return *r;
+}
 
 constexpr int kCaption = 19;
 constexpr int kMenu = 19;
@@ -50,24 +70,115 @@ QPixmap iconPixmap(const char* name) {
 
 }  // namespace
 
-void syncCanvasSize(Window* w) {
-    if (!w || !w->surface) return;
-    const QSize size = w->surface->size();
-    if (w->canvas.size() == size) return;
-    QImage next(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    next.fill(w->background);
-    if (!w->canvas.isNull()) {
-        QPainter p(&next);
-        p.drawImage(0, 0, w->canvas);
-    }
-    w->canvas = next;
+// ---------------------------------------------------------------------------------------------
+// Registry
+
+Window* newWindow(WindowKind kind) {
+    auto rec = std::make_unique<Window>();
+    rec->kind = kind;
+    Window* w = rec.get();
+    registry().graveyard.push_back(std::move(rec));
+    registry().liveSet.insert(w);
+    return w;
 }
 
-void Surface::paintEvent(QPaintEvent*) {
-    Window* w = fromWidget(window());
-    QPainter p(this);
-    if (w && !w->canvas.isNull()) p.drawImage(0, 0, w->canvas);
+Window* live(WindowHandle h) {
+    if (!h) return nullptr;
+    auto& s = registry();
+    return s.liveSet.count(h) ? h : nullptr;
 }
+
+Window* fromWidget(const QWidget* w) {
+    auto& m = registry().byWidget;
+    auto it = m.find(w);
+    return it == m.end() ? nullptr : it->second;
+}
+
+void registerWidget(Window* w, QWidget* widget) {
+    w->widget = widget;
+    registry().byWidget[widget] = w;
+}
+
+Window* topOf(Window* w) {
+    while (w && (w->kind == WindowKind::Control || w->kind == WindowKind::Button) && w->parent)
+        w = w->parent;
+    return w;
+}
+
+intptr_t callProc(Window* w, unsigned msg, intptr_t wParam, intptr_t lParam) {
+    if (!w || !w->alive || !w->proc) return 0;
+    return w->proc(w, msg, wParam, lParam);
+}
+
+void destroyRecord(Window* w) {
+    // A procedure may destroy its own window again while it is told of its destruction.
+    if (!w || !w->alive || w->destroying) return;
+    w->destroying = true;
+    auto& s = registry();
+    // Windows owned by this one go first: a dialog never outlives its owner.
+    std::vector<Window*> owned;
+    for (Window* other : s.liveSet)
+        if (other->owner == w) owned.push_back(other);
+    for (Window* o : owned) destroyRecord(o);
+    if (!w->alive) return;
+    for (auto& [id, timer] : w->timers) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    w->timers.clear();
+    callProc(w, MSG_DESTROY, 0, 0);
+    if (!w->alive) return;
+    w->alive = false;
+    s.liveSet.erase(w);
+    forgetAccelerators(w);
+    for (Window* c : w->children) {
+        for (auto& [id, timer] : c->timers) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        c->timers.clear();
+        if (c->alive) {
+            c->alive = false;
+            s.liveSet.erase(c);
+            if (c->widget) s.byWidget.erase(c->widget.data());
+        }
+    }
+    if (w->parent) {
+        auto& siblings = w->parent->children;
+        std::erase(siblings, w);
+    }
+    if (w->modal && w->loop) {
+        w->ended = true;
+        w->loop->quit();
+    }
+    if (w->widget) {
+        QWidget* widget = w->widget.data();
+        s.byWidget.erase(widget);
+        dismissMessageBoxes(widget);
+        widget->hide();
+        // Deferred: we may be inside one of this widget's own signal handlers.
+        widget->deleteLater();
+    }
+    if (w->owner && w->owner->alive && w->owner->widget && w->kind == WindowKind::Dialog)
+        activateTopLevel(w->owner->widget.data());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+intptr_t sendMessage(WindowHandle h, unsigned msg, intptr_t wParam, intptr_t lParam) {
+    return callProc(live(h), msg, wParam, lParam);
+}
+
+void postMessage(WindowHandle h, unsigned msg, intptr_t wParam, intptr_t lParam) {
+    if (!live(h) || !QCoreApplication::instance()) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [h, msg, wParam, lParam] { callProc(live(h), msg, wParam, lParam); }, Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The main window and its buttons
 
 void Surface::mousePressEvent(QMouseEvent* e) {
     Window* w = fromWidget(window());
@@ -84,11 +195,6 @@ void MainFrame::closeEvent(QCloseEvent* e) {
     Window* w = fromWidget(this);
     if (!w) return;
     if (callProc(w, MSG_CLOSE, 0, 0) == 0) destroyRecord(live(w));
-}
-
-void MainFrame::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    postPaint(fromWidget(this));
 }
 
 WindowHandle createMainWindow(const MainWindowSpec& spec) {
@@ -225,30 +331,6 @@ bool isEnabled(WindowHandle h) {
     return w && w->widget && w->widget->isEnabled();
 }
 
-void setFocus(WindowHandle h) {
-    Window* w = live(h);
-    if (!w || !w->widget) return;
-    if (w->widget->isWindow()) {
-        activateTopLevel(w->widget.data());
-        if (w->surface && w->kind == WindowKind::Main)
-            w->surface->setFocus();
-        else
-            w->widget->setFocus();
-    } else {
-        w->widget->setFocus();
-    }
-}
-
-WindowHandle focusWindow() {
-    if (!QCoreApplication::instance()) return nullptr;
-    QWidget* f = QApplication::focusWidget();
-    for (QWidget* p = f; p; p = p->parentWidget())
-        if (Window* w = fromWidget(p)) return w;
-    if (QWidget* a = QApplication::activeWindow())
-        if (Window* w = fromWidget(a)) return w;
-    return nullptr;
-}
-
 void setWindowText(WindowHandle h, const char* text) {
     Window* w = live(h);
     if (!w || !w->widget) return;
@@ -348,6 +430,45 @@ void moveWindow(WindowHandle h, int x, int y, int width, int height, bool repain
     if (repaint) widget->update();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Screen
+
+Rect desktopRect() {
+    Rect r;
+    if (!QCoreApplication::instance()) return r;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect g = screen->geometry();
+        r.left = g.left();
+        r.top = g.top();
+        r.right = g.left() + g.width();
+        r.bottom = g.top() + g.height();
+    }
+    return r;
+}
+
+int systemMetric(Metric m) {
+    switch (m) {
+        case Metric::ScreenWidth: {
+            const Rect r = desktopRect();
+            return r.right - r.left;
+        }
+        case Metric::ScreenHeight: {
+            const Rect r = desktopRect();
+            return r.bottom - r.top;
+        }
+        case Metric::CaptionHeight:
+        case Metric::MenuHeight:
+            return 19;
+        case Metric::DialogFrameWidth:
+        case Metric::DialogFrameHeight:
+            return 3;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Test aids
+
 Rect testGeometry(WindowHandle h) {
     Rect r;
     Window* w = live(h);
@@ -367,15 +488,36 @@ Rect testGeometry(WindowHandle h) {
     return r;
 }
 
-std::string testWidgetClass(WindowHandle h) {
+ShownKind testShownKind(WindowHandle h) {
     Window* w = live(h);
-    if (!w || !w->widget) return {};
-    // The nearest standard class, so tests need not know our own subclasses.
-    for (const QMetaObject* m = w->widget->metaObject(); m; m = m->superClass()) {
-        const std::string name = m->className();
-        if (name.rfind("Q", 0) == 0) return name;
+    if (!w || !w->widget) return ShownKind::None;
+    QWidget* widget = w->widget.data();
+    // Told from the widget actually made, so a control built as another kind shows.
+    switch (w->kind) {
+        case WindowKind::Main:
+            return dynamic_cast<MainFrame*>(widget) ? ShownKind::MainWindow : ShownKind::None;
+        case WindowKind::Dialog:
+            return dynamic_cast<PlatDialog*>(widget) ? ShownKind::Dialog : ShownKind::None;
+        case WindowKind::Button:
+            return qobject_cast<QPushButton*>(widget) ? ShownKind::WindowButton : ShownKind::None;
+        case WindowKind::Control:
+            break;
     }
-    return {};
+    if (qobject_cast<QCheckBox*>(widget)) return ShownKind::CheckBox;
+    if (qobject_cast<QRadioButton*>(widget)) return ShownKind::RadioButton;
+    if (qobject_cast<QPushButton*>(widget)) return ShownKind::Button;
+    if (qobject_cast<QGroupBox*>(widget)) return ShownKind::GroupBox;
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget))
+        return ShownKind::Edit;
+    if (qobject_cast<QListWidget*>(widget)) return ShownKind::ListBox;
+    if (qobject_cast<QComboBox*>(widget)) return ShownKind::ComboList;
+    if (qobject_cast<QLabel*>(widget)) {
+        // Texts and pictures are both labels; the template's kind tells which this one is.
+        return w->controlKind == ControlKind::BitmapStatic ? ShownKind::BitmapStatic
+                                                           : ShownKind::Static;
+    }
+    if (dynamic_cast<BlackFrame*>(widget)) return ShownKind::Frame;
+    return ShownKind::None;
 }
 
 void testCloseBox(WindowHandle h) {

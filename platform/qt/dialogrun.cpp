@@ -1,0 +1,103 @@
+// Running dialogs: modal ones in a nested loop that keeps every window's timers ticking, with the
+// hook that answers them in tests, modeless ones, the close box, and ending a dialog.
+#include <QCloseEvent>
+#include <QEventLoop>
+
+#include "platform/qt/private.h"
+
+namespace plat {
+
+namespace {
+
+// Lives until the process ends, as the toolkit does.
+ModalHook& modalHook() {
+    static ModalHook* hook = new ModalHook;
+    return *hook;
+}
+
+}  // namespace
+
+void setModalHook(ModalHook hook) {
+    modalHook() = std::move(hook);
+}
+
+void runModalHook(Window* dlg) {
+    if (!modalHook() || !live(dlg)) return;
+    ModalHook hook = modalHook();  // the hook may replace itself
+    hook(dlg, dlg->templateName.c_str());
+}
+
+void PlatDialog::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    Window* d = fromWidget(this);
+    if (!d) return;
+    if (callProc(d, MSG_SYSCOMMAND, SYSCMD_CLOSE, 0) == 0 && live(d))
+        callProc(d, MSG_COMMAND, ID_CANCEL, reinterpret_cast<intptr_t>(controlOf(d, ID_CANCEL)));
+}
+
+intptr_t runModal(Window* d, intptr_t initParam) {
+    callProc(d, MSG_INITDIALOG, 0, initParam);
+    if (!live(d)) return d->ended ? d->result : -1;
+    if (!d->ended) {
+        d->widget->show();
+        raiseWindow(d->widget.data());
+        activateTopLevel(d->widget.data());
+        QEventLoop loop;
+        d->loop = &loop;
+        QMetaObject::invokeMethod(
+            &loop,
+            [d] {
+                if (live(d) && !d->ended) runModalHook(d);
+            },
+            Qt::QueuedConnection);
+        enterModalLoop();
+        if (!d->ended) loop.exec();
+        leaveModalLoop();
+        d->loop = nullptr;
+    }
+    const intptr_t result = d->result;
+    destroyRecord(live(d));
+    return result;
+}
+
+intptr_t dialogBox(const DialogTemplate& t, WindowHandle owner, WindowProc proc,
+                   intptr_t initParam) {
+    Window* d = buildDialog(t, live(owner), proc, true);
+    if (!d) return -1;
+    return runModal(d, initParam);
+}
+
+WindowHandle createDialog(const DialogTemplate& t, WindowHandle owner, WindowProc proc,
+                          intptr_t initParam) {
+    Window* d = buildDialog(t, live(owner), proc, false);
+    if (!d) return nullptr;
+    callProc(d, MSG_INITDIALOG, 0, initParam);
+    if (!live(d)) return nullptr;
+    if (t.style & DS_VISIBLE) d->widget->show();
+    return d;
+}
+
+namespace {
+const DialogTemplate kEmptyTemplate = {"",      "", nullptr, 8, 0, 0, 0, 0, DS_POPUP | DS_VISIBLE,
+                                       nullptr, 0};
+}
+
+intptr_t dialogBoxEmpty(WindowHandle owner, WindowProc proc, intptr_t initParam) {
+    return dialogBox(kEmptyTemplate, owner, proc, initParam);
+}
+
+WindowHandle createEmptyDialog(WindowHandle owner, WindowProc proc, intptr_t initParam) {
+    return createDialog(kEmptyTemplate, owner, proc, initParam);
+}
+
+void endDialog(WindowHandle dlg, intptr_t result) {
+    Window* d = live(dlg);
+    if (!d || d->kind != WindowKind::Dialog) return;
+    d->result = result;
+    d->ended = true;
+    if (d->loop) d->loop->quit();
+    if (d->widget) d->widget->hide();
+    if (d->owner && live(d->owner) && d->owner->widget) activateTopLevel(d->owner->widget.data());
+}
+
+}  // namespace plat

@@ -1,0 +1,96 @@
+// Test aids of the platform layer: hooks that answer modal dialogs and message boxes unattended,
+// and ways to drive and inspect windows through the platform's own terms. Tests include this
+// header; the game never does. Grouped by the section of platform.h whose file defines them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace plat {
+
+// ---------------------------------------------------------------------------------------------
+// Handles (handles.cpp)
+
+// A mouse press on a window's drawing surface at client coordinates.
+void testSendMouse(WindowHandle w, int x, int y, bool rightButton = false);
+// Controls: the rectangle in the client area of their dialog or window. Top-level windows:
+// the client area in screen coordinates.
+Rect testGeometry(WindowHandle w);
+// What a handle shows as, in the platform's own terms rather than a toolkit's, so the same tests
+// can check any backend: a kind for each kind of template control, and the windows made
+// without a template.
+enum class ShownKind {
+    None,  // not a live window
+    MainWindow,
+    Dialog,
+    WindowButton,  // a push button made on a window by createButton
+    Static,
+    Frame,
+    GroupBox,
+    Button,
+    CheckBox,
+    RadioButton,
+    Edit,
+    ListBox,
+    ComboList,
+    BitmapStatic,
+};
+ShownKind testShownKind(WindowHandle w);
+// Its name, so a test that fails says which kinds differ.
+inline std::ostream& operator<<(std::ostream& out, ShownKind k) {
+    static const char* const names[] = {"None",      "MainWindow",  "Dialog",   "WindowButton",
+                                        "Static",    "Frame",       "GroupBox", "Button",
+                                        "CheckBox",  "RadioButton", "Edit",     "ListBox",
+                                        "ComboList", "BitmapStatic"};
+    constexpr size_t count = sizeof names / sizeof names[0];
+    static_assert(count == static_cast<size_t>(ShownKind::BitmapStatic) + 1);
+    const auto i = static_cast<size_t>(k);
+    return out << (i < count ? names[i] : "?");
+}
+// Clicks the close box of a top-level window, as the window manager would.
+void testCloseBox(WindowHandle w);
+
+// ---------------------------------------------------------------------------------------------
+// Message boxes (messagebox.cpp)
+
+// Answers a message box instead of showing it; returns the button id.
+using MessageBoxHook = std::function<int(const char* text, const char* caption, unsigned flags)>;
+void setMessageBoxHook(MessageBoxHook hook);
+
+// ---------------------------------------------------------------------------------------------
+// Keys (keys.cpp)
+
+// Delivers a typed key to the window's focused control (or the window): '\r' Enter, 27 Esc,
+// ' ' Space, '\t' Tab, any other character as itself; modifiers takes ACCEL_ALT.
+void testSendKey(WindowHandle w, char key, uint32_t modifiers = 0);
+
+// ---------------------------------------------------------------------------------------------
+// Dialog running (dialogrun.cpp)
+
+// Called once a modal dialog (or the modal banner) has been initialised and shown; the hook may
+// set controls, click buttons (clickItem) or call endDialog. templateName is "" for the banner.
+using ModalHook = std::function<void(WindowHandle dlg, const char* templateName)>;
+void setModalHook(ModalHook hook);
+
+// ---------------------------------------------------------------------------------------------
+// Drawing (drawing.cpp)
+
+// The canvas colour of a window or dialog at a client point; for a control, the colour of the
+// control as it paints now (which asks its dialog for colours). 0 outside.
+Color testPixel(WindowHandle w, int x, int y);
+
+// ---------------------------------------------------------------------------------------------
+// Help (help.cpp)
+
+// The help page shown ("topic22.html"), "" when the help window is not shown; its plain
+// text; and following a link on it as a click would.
+std::string testHelpPage();
+std::string testHelpText();
+void testFollowHelpLink(const char* href);
+
+}  // namespace plat
