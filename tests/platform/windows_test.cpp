@@ -386,7 +386,7 @@ TEST(Help, ShowsPagesByContextAndFollowsLinks) {
 TEST(EmbeddedResources, AreFoundOnlyInTheTableHandedOver) {
     size_t count = 0;
     const EmbeddedResource* all = embeddedResources(&count);
-    ASSERT_EQ(count, 5u);
+    ASSERT_EQ(count, 8u);
     EXPECT_EQ(findEmbeddedResource("bitmap", "TESTPIC"), &all[0]);  // type and name, any case
     size_t size = 0;
     EXPECT_EQ(resourceData("HELP", "topic22.html", &size), all[3].data);
