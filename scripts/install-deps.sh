@@ -11,6 +11,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev)
   # the installed tree and the Debian package
   packages+=(desktop-file-utils appstream man-db git dpkg-dev debhelper fakeroot lintian)
+  # the game as a Wayland client
+  packages+=(weston qt6-wayland)
 fi
 missing=()
 for p in "${packages[@]}"; do
