@@ -571,3 +571,11 @@ TEST(Quit, AQuitAskedForInsideAModalDialogEndsTheLoopOnceTheDialogHasGone) {
     destroyWindow(owner);
     processPendingMessages();
 }
+
+// The windows carry the name of the desktop entry handed over, however late.
+TEST(DesktopEntry, NamesTheProgramsWindows) {
+    setDesktopEntry("org.example.DiceTest");
+    EXPECT_EQ(testDesktopEntry(), "org.example.DiceTest");
+    setDesktopEntry(nullptr);
+    EXPECT_EQ(testDesktopEntry(), "");
+}
