@@ -17,9 +17,9 @@ intptr_t QuietProc(WindowHandle, unsigned, intptr_t, intptr_t) {
 class RatioTwoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainWindowSpec spec{"Quorvan", "Quorvane Dice", 20,      30,        414,
-                            474,       rgb(0, 128, 0),  nullptr, "Quorvan", QuietProc};
-        main = createMainWindow(spec);
+        MainWindowSpec window{"Quorvan", "Quorvane Dice", 20,      30,        414,
+                              474,       rgb(0, 128, 0),  nullptr, "Quorvan", QuietProc};
+        main = createMainWindow(window);
         ASSERT_NE(main, nullptr);
         showWindow(main, SHOW_NORMAL);
         processPendingMessages(20);
