@@ -8,7 +8,8 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev clang-format)
+  packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev clang-format
+    iproute2)
   # the installed tree and the Debian package
   packages+=(desktop-file-utils appstream man-db git dpkg-dev debhelper fakeroot lintian)
   # the game as a Wayland client
