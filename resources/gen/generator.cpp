@@ -1,5 +1,6 @@
 // The resource generator: draws the pictures, makes the sounds, reads the help pages and writes
-// them all as one C++ source of byte arrays; with --dump it writes the pictures as PNG files.
+// them all as one C++ source of byte arrays; with --dump it writes the pictures as PNG files, and
+// with --icons the program icon for the desktop's icon theme.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -190,14 +191,15 @@ bool writeIcoFile(const QString& path, const std::vector<GenPicture>& pictures) 
 void usage() {
     std::fprintf(stderr,
                  "usage: resources_gen --help-dir DIR [--out FILE.cpp] [--dump DIR] "
-                 "[--ico FILE.ico]\n");
+                 "[--ico FILE.ico]\n"
+                 "       resources_gen --icons DIR --icon-name NAME\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    QString helpDir, outPath, dumpDir, icoPath;
+    QString helpDir, outPath, dumpDir, iconsDir, iconName, icoPath;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (i + 1 >= argc) {
@@ -210,6 +212,10 @@ int main(int argc, char** argv) {
             outPath = argv[++i];
         else if (a == "--dump")
             dumpDir = argv[++i];
+        else if (a == "--icons")
+            iconsDir = argv[++i];
+        else if (a == "--icon-name")
+            iconName = argv[++i];
         else if (a == "--ico")
             icoPath = argv[++i];
         else {
@@ -217,10 +223,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (outPath.isEmpty() && dumpDir.isEmpty() && icoPath.isEmpty()) {
+    if ((outPath.isEmpty() && dumpDir.isEmpty() && iconsDir.isEmpty() && icoPath.isEmpty()) ||
+        iconsDir.isEmpty() != iconName.isEmpty()) {
         usage();
         return 2;
     }
+    if (!iconsDir.isEmpty() && !writeDesktopIcons(iconsDir, iconName)) return 1;
+    if (outPath.isEmpty() && dumpDir.isEmpty() && icoPath.isEmpty()) return 0;
 
     std::vector<GenPicture> pictures = drawPictures();
     if (!dumpDir.isEmpty() && !dumpPictures(dumpDir, pictures)) {
