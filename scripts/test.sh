@@ -32,7 +32,9 @@ echo "== Windows build (mingw-w64 i686; its tests under Wine, its windows on a p
 # The native build above supplies the build machine's resource generator and simulator.
 cmake -S . -B build-win -DQD_WINDOWS=ON -DQD_HOST_TOOLS="$PWD/build" -DQD_WERROR=ON >/dev/null
 cmake --build build-win -j"$jobs" --target all quorvane_zip
-(cd build-win && ctest --output-on-failure -j"$jobs") || status=1
+# A test that fails under Wine is run once more before it counts: Wine itself now and then loses
+# a process as it starts (seen once, in a test of data alone that passed again at once).
+(cd build-win && ctest --output-on-failure -j"$jobs" --repeat until-pass:2) || status=1
 
 echo "== layering and format checks"
 bash scripts/check-layering.sh || status=1

@@ -1,12 +1,37 @@
 // The program's message loop, the count of modal loops running, blocking sleeps and window
 // timers; the window classes are registered at start-up.
 #include <algorithm>
+#include <string>
 
 #include "platform/win32/private.h"
 
 namespace plat {
 
 int modalDepth = 0;
+
+namespace {
+std::string& desktopEntry() {
+    static auto* id = new std::string;
+    return *id;
+}
+}  // namespace
+
+// On Windows the entry's counterpart is the application's user model id, by which the taskbar
+// groups the program's windows; asked of shell32 by name, so a system without it is no bar.
+void setDesktopEntry(const char* id) {
+    desktopEntry() = id ? id : "";
+    if (!id || !*id) return;
+    using SetId = HRESULT(WINAPI*)(PCWSTR);
+    if (HMODULE shell = LoadLibraryW(L"shell32.dll")) {
+        auto set = reinterpret_cast<SetId>(reinterpret_cast<void*>(
+            GetProcAddress(shell, "SetCurrentProcessExplicitAppUserModelID")));
+        if (set) set(wide(id).c_str());
+    }
+}
+
+std::string testDesktopEntry() {
+    return desktopEntry();
+}
 
 int init(int, char**) {
     auto& s = appState();
