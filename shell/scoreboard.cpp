@@ -25,20 +25,27 @@ int seatsInPlay() {
     return seatCount < 0 ? 0 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount);
 }
 
-void setHeaderTexts(plat::WindowHandle w) {
-    switch (gameOptions.targetScore) {
-        case 5000:
-            plat::setItemText(w, ID_TARGET, "5,000 point game");
-            break;
-        case 10000:
-            plat::setItemText(w, ID_TARGET, "10,000 point game");
-            break;
-        case 20000:
-            plat::setItemText(w, ID_TARGET, "20,000 point game");
-            break;
-        default:
-            break;  // an unusual target keeps whatever the line said
+// "7,500 point game": the target the game is played to, its thousands grouped as the usual
+// targets are written.
+void formatTarget(char* out, size_t size, int32_t target) {
+    char digits[16];
+    const long long value = target;
+    formatText(digits, sizeof digits, "%lld", value < 0 ? -value : value);
+    char grouped[24];
+    const size_t n = std::strlen(digits);
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) grouped[k++] = ',';
+        grouped[k++] = digits[i];
     }
+    grouped[k] = '\0';
+    formatText(out, size, "%s%s point game", value < 0 ? "-" : "", grouped);
+}
+
+void setHeaderTexts(plat::WindowHandle w) {
+    char target[40];
+    formatTarget(target, sizeof target, gameOptions.targetScore);
+    plat::setItemText(w, ID_TARGET, target);
     plat::setItemText(w, ID_TWOS,
                       gameOptions.twosRule ? "Three 2's = 0 points" : "Three 2's = 200 points");
 }

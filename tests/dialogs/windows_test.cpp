@@ -389,7 +389,11 @@ TEST_F(WindowsTest, ScoreBoardHeadersFollowTheOptions) {
         const char *line1, *line2;
     } cases[] = {{5000, 0, "5,000 point game", "Three 2's = 200 points"},
                  {20000, 3, "20,000 point game", "Three 2's = 0 points"},
-                 {7500, 0, "20,000 point game", "Three 2's = 200 points"},  // unchanged
+                 // Any other stored target is the one the game is played to.
+                 {7500, 0, "7,500 point game", "Three 2's = 200 points"},
+                 {500, 0, "500 point game", "Three 2's = 200 points"},
+                 {2147483647, 0, "2,147,483,647 point game", "Three 2's = 200 points"},
+                 {-1000, 0, "-1,000 point game", "Three 2's = 200 points"},
                  {10000, 1, "10,000 point game", "Three 2's = 0 points"}};
     for (const auto& c : cases) {
         gameOptions.targetScore = c.target;
