@@ -298,6 +298,9 @@ void showItem(WindowHandle dlg, int id, bool visible);
 void setItemBitmap(WindowHandle dlg, int id, BitmapHandle bitmap);
 void setItemReadOnly(WindowHandle dlg, int id, bool readOnly);
 void selectItemText(WindowHandle dlg, int id);  // selects the whole text of an edit box
+// An edit box takes no typing past maxBytes bytes of text (UTF-8), however narrow the letters;
+// it scrolls to keep the caret in view. 0 lifts the limit. Text the program sets is not cut.
+void setItemTextLimit(WindowHandle dlg, int id, int maxBytes);
 // Clicks a button or picture as the user would: radios and check boxes change state first.
 void clickItem(WindowHandle dlg, int id);
 

@@ -525,6 +525,17 @@ void testCloseBox(WindowHandle h) {
     if (w && w->widget && w->widget->isWindow()) w->widget->close();
 }
 
+std::string testShownText(WindowHandle h) {
+    Window* w = live(h);
+    if (!w || !w->widget) return {};
+    QWidget* widget = w->widget.data();
+    if (widget->isWindow()) return toText(widget->windowTitle());
+    if (auto* label = qobject_cast<QLabel*>(widget)) return toText(label->text());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return toText(edit->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return toText(button->text());
+    return windowText(h);
+}
+
 void testSendMouse(WindowHandle h, int x, int y, bool right) {
     Window* w = live(h);
     if (!w || !w->surface) return;

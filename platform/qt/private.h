@@ -116,8 +116,6 @@ class ColorEdit : public QLineEdit {
 public:
     explicit ColorEdit(QWidget* parent) : QLineEdit(parent) {}
     QPalette normalPalette;
-    // Whether the box shows this text whole, without scrolling it (dialogbuild.cpp).
-    bool showsWhole(const QString& text) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -167,8 +165,11 @@ void activateTopLevel(QWidget* w);
 // ---------------------------------------------------------------------------------------------
 // Fonts and dialog units (fonts.cpp)
 
-QString fromText(const char* text);  // the game's single-byte texts, byte for byte
+// The game's texts are UTF-8; a stray byte that opens no character reads as Latin-1.
+QString fromText(const char* text);
 std::string toText(const QString& s);
+// The length of the first n bytes of text, shortened so that no character is cut in half.
+size_t textBoundary(const std::string& text, size_t n);
 // Maps the program's font names to the fonts we ship with.
 QFont mappedFont(const char* fontName, int pixels, bool bold, bool italic);
 QFont dialogFont(const char* fontName, int points);
