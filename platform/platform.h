@@ -350,6 +350,10 @@ void drawIcon(WindowHandle w, int x, int y, const char* iconName);
 // Asks for a MSG_PAINT, handled at once; it stands for a paint still queued for the window
 // (showing one queues a paint), so the window is not drawn twice.
 void repaintWindow(WindowHandle w);
+// Brings a shown top-level window onto the screen before the thread blocks: handles the window
+// system's messages (no input) until the window is mapped and exposed, paints it whole and
+// waits until the display has the pixels; gives up after maxMs. True when it got there.
+bool showOnScreenNow(WindowHandle w, int maxMs);
 
 // ---------------------------------------------------------------------------------------------
 // Settings store (store.cpp): string values under backslash-separated key paths, one per-user

@@ -8,7 +8,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick)
+  packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick openbox icewm)
 fi
 missing=()
 for p in "${packages[@]}"; do
