@@ -130,6 +130,10 @@ bool isEnabled(WindowHandle w);
 void setWindowText(WindowHandle w, const char* text);
 std::string windowText(WindowHandle w);
 Rect windowRect(WindowHandle w);  // outer rectangle in screen coordinates
+// A top-level window's rectangle on screen with the frame the window manager drew around it, as
+// far as it is known (the window's own rectangle before it is framed, or without a manager).
+// Top-level windows are always shown inside the desktop's work area, moved in if need be.
+Rect frameRect(WindowHandle w);
 void moveWindow(WindowHandle w, int x, int y, int width, int height, bool repaint);
 Rect desktopRect();
 enum class Metric {

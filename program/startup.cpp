@@ -96,7 +96,9 @@ void ShowTitleBanner(int pauseMs) {
 
 void ShowMainWindow() {
     plat::showWindow(mainWindow, plat::SHOW_DEFAULT);
-    plat::repaintWindow(mainWindow);
+    // Painted at once, and framed by the window manager before the windows placed beside it
+    // are made.
+    if (!plat::showOnScreenNow(mainWindow, 2000)) plat::repaintWindow(mainWindow);
     plat::showWindow(rollButton, plat::SHOW_DEFAULT);
     plat::showWindow(stayButton, plat::SHOW_DEFAULT);
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev libasound2-dev
+  qt6-base-dev libgl-dev libasound2-dev libxcb1-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-dejavu-extra
 )

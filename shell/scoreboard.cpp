@@ -69,6 +69,14 @@ long long leadingValue(const char* text) {
 plat::WindowHandle CreateScoreBoardWindow() {
     const plat::DialogTemplate* t = findDialogTemplate(TEMPLATE);
     scoreBoardWindow = t ? plat::createDialog(*t, mainWindow, ScoreBoardDlgProc) : nullptr;
+    if (scoreBoardWindow && mainWindow) {
+        // Just beside the main window's frame, level with its top, whatever frame the window
+        // manager draws; the template's place overlaps a frame wider than a pixel.
+        const plat::Rect main = plat::frameRect(mainWindow);
+        const plat::Rect board = plat::windowRect(scoreBoardWindow);
+        plat::moveWindow(scoreBoardWindow, main.right, main.top, board.right - board.left,
+                         board.bottom - board.top, false);
+    }
     return scoreBoardWindow;
 }
 
@@ -127,9 +135,12 @@ intptr_t ScoreBoardDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam
         case plat::MSG_COMMAND:
             return wParam == plat::ID_OK ? 1 : 0;
         case plat::MSG_SYSCOMMAND:
+            // The board has no close box, but a window manager may close it all the same (some
+            // offer a close on every window, and Alt+F4 asks for one): it is hidden, as the
+            // Score command would, and that command shows it again.
             if ((wParam & 0xFFF0) == plat::SYSCMD_CLOSE) {
-                plat::destroyWindow(dlg);
-                scoreBoardWindow = nullptr;
+                plat::showWindow(dlg, plat::SHOW_HIDE);
+                if (dlg == scoreBoardWindow) scoreBoardVisible = 0;
                 return 1;
             }
             return 0;

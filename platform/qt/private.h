@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <map>
@@ -152,6 +153,15 @@ void destroyRecord(Window* w);  // sends MSG_DESTROY, tears down children and ow
 // The top-level record of a window or control.
 Window* topOf(Window* w);
 intptr_t callProc(Window* w, unsigned msg, intptr_t wParam, intptr_t lParam);
+// The frame a window manager puts around a top-level window: the one measured on a window
+// already framed, or none before any was.
+QMargins likelyFrameMargins(const QWidget* top);
+// Moves a top-level window, frame included, inside the work area of its screen.
+void keepOnWorkArea(QWidget* top);
+// Asks the window manager for exactly the decorations and functions the window has: a caption,
+// a close box only with a system menu, a minimize box only on the main window, and never a
+// resize frame or a maximize box, since every window of ours has a fixed size.
+void askForDecorations(Window* w);
 
 // ---------------------------------------------------------------------------------------------
 // Focus (focus.cpp)

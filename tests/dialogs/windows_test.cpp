@@ -402,11 +402,22 @@ TEST_F(WindowsTest, ScoreBoardHeadersFollowTheOptions) {
         EXPECT_EQ(itemText(scoreBoardWindow, SC::ID_TARGET), c.line1) << c.target;
         EXPECT_EQ(itemText(scoreBoardWindow, SC::ID_TWOS), c.line2) << c.target;
     }
+}
+
+// A window manager's close hides the score board; the Score command shows it again.
+TEST_F(WindowsTest, ClosingTheScoreBoardHidesItForTheScoreCommand) {
+    ASSERT_NE(CreateScoreBoardWindow(), nullptr);
     plat::WindowHandle board = scoreBoardWindow;
-    plat::sendMessage(board, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
-    EXPECT_EQ(scoreBoardWindow, nullptr);
-    EXPECT_FALSE(plat::isWindow(board));
-    UpdateScoreBoard();  // nothing left to refresh
+    plat::showWindow(board, plat::SHOW_NORMAL);
+    scoreBoardVisible = 1;
+    plat::testCloseBox(board);
+    EXPECT_EQ(scoreBoardWindow, board);
+    EXPECT_TRUE(plat::isWindow(board));
+    EXPECT_FALSE(plat::isVisible(board));
+    EXPECT_EQ(scoreBoardVisible, 0);
+    MainWndProc(mainWindow, plat::MSG_COMMAND, CMD_SCORE, 0);
+    EXPECT_TRUE(plat::isVisible(board));
+    EXPECT_EQ(scoreBoardVisible, 1);
 }
 
 TEST_F(WindowsTest, AwardsFlashOnlyWhileShown) {
