@@ -11,6 +11,8 @@ constexpr NetHooks defaultNetHooks() {
     h.seatJoined = noSeat;
     h.showNextPlayer = noAction;
     h.addChatLine = noLine;
+    h.beginClientGame = noAction;
+    h.showScoreBoard = noAction;
     return h;
 }
 }  // namespace
@@ -22,6 +24,8 @@ void installNetHooks(const NetHooks& hooks) {
     if (hooks.seatJoined) h.seatJoined = hooks.seatJoined;
     if (hooks.showNextPlayer) h.showNextPlayer = hooks.showNextPlayer;
     if (hooks.addChatLine) h.addChatLine = hooks.addChatLine;
+    if (hooks.beginClientGame) h.beginClientGame = hooks.beginClientGame;
+    if (hooks.showScoreBoard) h.showScoreBoard = hooks.showScoreBoard;
     netHooks = h;
 }
 

@@ -1,6 +1,7 @@
 // The narrow table through which the network code asks the window above it for effects: a
-// joining player took a seat, the NextPlayer dialog, a chat line. The program fills it at
-// start-up; every entry defaults to a no-op, so the network code runs without a window in tests.
+// joining player took a seat, the NextPlayer dialog, a chat line, a client's game beginning,
+// the score board. The program fills it at start-up; every entry defaults to a no-op, so the
+// network code runs without a window in tests.
 #pragma once
 
 struct NetHooks {
@@ -10,6 +11,10 @@ struct NetHooks {
     void (*showNextPlayer)();
     // A line of chat from another machine, shown in the chat window
     void (*addChatLine)(const char* line);
+    // A client waiting in its New Game dialog: close it and begin the game, synchronously
+    void (*beginClientGame)();
+    // Refresh and show the score board, when it exists
+    void (*showScoreBoard)();
 };
 
 // The installed table; entries never null (installNetHooks fills gaps with no-ops).

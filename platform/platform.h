@@ -146,6 +146,12 @@ enum class Metric {
 };
 int systemMetric(Metric m);
 
+// Shows an item of the main window's menu bar with or without a check mark; false when the
+// window has no item with that command id.
+bool checkMenuItem(WindowHandle w, int id, bool checked);
+// 1 when the item shows a check mark, 0 when it does not, -1 when there is no such item.
+int menuItemChecked(WindowHandle w, int id);
+
 // Synchronous message to a window procedure.
 intptr_t sendMessage(WindowHandle w, unsigned msg, intptr_t wParam = 0, intptr_t lParam = 0);
 // Queued message, handled by the next turn of a message loop.
@@ -172,9 +178,17 @@ Rect dialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, int
 
 // Message box button sets and icons, combined with |.
 namespace MsgBox {
-enum : unsigned { Ok = 0, YesNo = 4, IconWarning = 0x30, IconError = 0x10 };
+enum : unsigned { Ok = 0, AbortRetryIgnore = 2, YesNo = 4, IconWarning = 0x30, IconError = 0x10 };
 }
-enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
+enum : int {
+    ID_OK = 1,
+    ID_CANCEL = 2,
+    ID_ABORT = 3,
+    ID_RETRY = 4,
+    ID_IGNORE = 5,
+    ID_YES = 6,
+    ID_NO = 7
+};
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned flags);
 void beep();
 
@@ -371,6 +385,9 @@ bool storeRead(const char* keyPath, const char* valueName, std::string& out);
 // Writes a value, creating missing keys; atomic, safe against a second writer.
 bool storeWrite(const char* keyPath, const char* valueName, const char* text);
 bool storeKeyExists(const char* keyPath);
+// What the player should be told about the store in this run (a damaged file kept aside and
+// where, a write that failed and why): true once, with the message; false otherwise.
+bool storeProblem(std::string& message);
 
 // ---------------------------------------------------------------------------------------------
 // Sound (sound.cpp)
@@ -399,5 +416,41 @@ const unsigned char* resourceData(const char* type, const char* name, size_t* si
 
 bool hostName(std::string& out);          // the machine's host name
 bool firstIPv4Address(std::string& out);  // first non-loopback IPv4 of an interface, dotted
+
+}  // namespace plat
+
+// ---------------------------------------------------------------------------------------------
+// Sockets (platform/posix/sockets.cpp): IPv4 TCP streams for the mail of a network game. Every
+// socket these calls make is non-blocking with TCP_NODELAY; no call raises SIGPIPE. A socket is a
+// handle, -1 for none.
+
+namespace plat {
+
+// What a send or receive found when it moved no bytes.
+enum : long { SOCK_WOULD_BLOCK = 0, SOCK_GONE = -1 };
+// Error codes above this, up to 0xff more, are failed name look-ups rather than system errors.
+constexpr int SOCK_LOOKUP_ERROR = 0x10000;
+
+// A listener on every local address at port with the given backlog; -1 on failure, with the
+// failed call's name and errno in *failedCall / *error when given.
+int sockListen(int port, int backlog, const char** failedCall = nullptr, int* error = nullptr);
+// One waiting connection of a listener, or -1 when none is waiting (never waits).
+int sockAccept(int listener);
+// Connects to host (a name or dotted IPv4 address) at port, waiting at most timeoutMs; -1 on
+// failure with the failed call's name ("gethostbyname" or "connect") and the error code.
+int sockConnect(const char* host, int port, int timeoutMs, const char** failedCall, int* error);
+// Sends what the socket takes now: the number of bytes sent (0 when it takes nothing now), or
+// SOCK_GONE when the peer has closed or reset the connection.
+long sockSend(int s, const void* data, size_t size);
+// Receives what is waiting, at most size bytes: the number read, SOCK_WOULD_BLOCK when nothing
+// is waiting, SOCK_GONE when the peer has closed or reset the connection.
+long sockRecv(int s, void* data, size_t size);
+// Shuts down the sending direction (the peer reads an orderly end).
+void sockShutdownSend(int s);
+void sockClose(int s);
+// Test aid: closes so that the peer sees a reset instead of an orderly end.
+void sockAbort(int s);
+// The system's text for an error code, a look-up's included ("" when it has none).
+std::string sockErrorText(int error);
 
 }  // namespace plat

@@ -3,8 +3,10 @@
 #include "core/hooks.h"
 
 #include "net/hooks.h"
+#include "net/mail.h"
 #include "program/shell.h"
 #include "settings/awardstore.h"
+#include "setup/dialogs.h"
 #include "shell/app.h"
 #include "shell/board.h"
 #include "shell/dialogs.h"
@@ -20,9 +22,16 @@ static void gameOverMessage() {
     if (mainWindow) plat::sendMessage(mainWindow, WM_GAMEOVER);
 }
 
-// Network play is not built yet: there is nobody to send the board to.
-static int sendBoardMailStub(int, int) {
-    return 0;
+// A client waiting in its New Game dialog: the dialog closes and the client's game begins.
+static void beginClientGame() {
+    if (newGameDialog) plat::sendMessage(newGameDialog, WM_BEGINGAME);
+}
+
+static void showScoreBoard() {
+    if (!scoreBoardWindow) return;
+    UpdateScoreBoard();
+    plat::showWindow(scoreBoardWindow, plat::SHOW_NORMAL);
+    scoreBoardVisible = 1;
 }
 
 // A joiner's name and score appear on the score board and the board's name plate.
@@ -51,12 +60,14 @@ void InstallShellHooks() {
     h.saveAwards = saveAwards;
     h.writeAwardCheck = writeAwardCheck;
     h.fillAwardsWindow = fillAwardsWindow;
-    h.sendBoardMail = sendBoardMailStub;
+    h.sendBoardMail = sendBoardMail;
     installHooks(h);
 
     NetHooks n{};
     n.seatJoined = seatJoinedRedraw;
     n.showNextPlayer = showNextPlayerDialog;
     n.addChatLine = AddChatLine;
+    n.beginClientGame = beginClientGame;
+    n.showScoreBoard = showScoreBoard;
     installNetHooks(n);
 }

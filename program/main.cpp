@@ -47,6 +47,7 @@ static int WinMain() {
     if (settingDecimal(build) == 0)
         for (int i = 0; i < AWARD_COUNT; ++i) writeAwardCheck(i, awards[i].holder);
     WriteSetting(MainKey, Build, "1027");
+    TellStoreProblem();
 
     awardsWindow = CreateAwardsWindow();
     if (!awardsWindow) ShowError("Error", "Fail to create awards dialog");

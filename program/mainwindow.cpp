@@ -1,15 +1,18 @@
 // The main window's procedure: painting, destruction, the menu and key commands, the Roll and
 // Stay buttons, mouse clicks on the dice, the timer tick that drives the game, and game over.
 #include <cstdint>
+#include <string>
 
 #include "core/awards.h"
 #include "core/computer.h"
 #include "core/engine.h"
+#include "core/expert.h"
 #include "core/game.h"
 #include "core/layout.h"
 #include "net/mail.h"
 #include "program/shell.h"
 #include "resources/ids.h"
+#include "settings/settings.h"
 #include "setup/dialogs.h"
 #include "shell/app.h"
 #include "shell/banner/banner.h"
@@ -63,6 +66,22 @@ void toggleAwards() {
     }
 }
 
+}  // namespace
+
+void ApplyExpertSetting() {
+    ReadExpertSetting();
+    plat::checkMenuItem(mainWindow, CMD_EXPERT, expertComputerPlayers == 1);
+}
+
+// The choice is stored at once; the games started from now on play with it.
+void ToggleExpertComputers(plat::WindowHandle window) {
+    expertComputerPlayers = expertComputerPlayers == 1 ? 0 : 1;
+    WriteExpertSetting(expertComputerPlayers);
+    plat::checkMenuItem(window, CMD_EXPERT, expertComputerPlayers == 1);
+}
+
+namespace {
+
 // 1 when the command is one of the main window's; 0 sends it to default processing.
 int handleCommand(plat::WindowHandle window, int id) {
     switch (id) {
@@ -78,6 +97,9 @@ int handleCommand(plat::WindowHandle window, int id) {
             return 1;
         case CMD_DICE:
             RunDiceStyleDialog();
+            return 1;
+        case CMD_EXPERT:
+            ToggleExpertComputers(window);
             return 1;
         case CMD_EXIT:
             sendExitNotice();
@@ -135,7 +157,7 @@ int handleCommand(plat::WindowHandle window, int id) {
 }
 
 void mouseDown(intptr_t lParam, bool selectAll) {
-    if (!currentSeatIsHere() || players[currentSeat].kind == Computer) return;
+    if (!currentSeatIsHere() || currentPlayer()->kind == Computer) return;
     if (selectAll) selectAllClick = 1;
     selectDieAt(plat::pointX(lParam), plat::pointY(lParam));
     if (selectAll) selectAllClick = 0;
@@ -146,6 +168,7 @@ void timerTick() {
     // move.
     if (timerBusy == 1) return;
     timerBusy = 1;
+    TellStoreProblem();
     if (pollMailFn() == 1) {
         if (runsGame == 1 && playEnabled == 1) computerTickFn();
     } else if (playEnabled == 0 || (networkGame == 1 && pendingAcks > 0)) {
@@ -158,6 +181,13 @@ void timerTick() {
 }
 
 }  // namespace
+
+void TellStoreProblem() {
+    std::string message;
+    if (plat::storeProblem(message))
+        plat::messageBox(mainWindow, message.c_str(), "Warning!",
+                         plat::MsgBox::Ok | plat::MsgBox::IconWarning);
+}
 
 intptr_t MainWndProc(plat::WindowHandle window, unsigned msg, intptr_t wParam, intptr_t lParam) {
     switch (msg) {

@@ -19,6 +19,11 @@ void ShowMainWindow();
 // Fills the core's hook table with the shell's drawing, sound, dialog and awards routines, and
 // the network code's hook table with the window's answers to it.
 void InstallShellHooks();
+// The Game menu's "&Expert Computer Players" check item: ApplyExpertSetting reads the stored
+// choice and checks the item to match; ToggleExpertComputers (its command) flips the choice,
+// stores it and checks the item. The choice applies to the Computer seats of games started after.
+void ApplyExpertSetting();
+void ToggleExpertComputers(plat::WindowHandle window);
 // Roll and Stay buttons: both enabled with the focus on Roll, or both disabled.
 void SetPlayButtons(int enabled);
 
@@ -27,6 +32,10 @@ void showNextPlayerDialog();
 void HandleGameOver();  // WM_GAMEOVER: winner, results dialog, end of the program unless Play Again
 intptr_t NextPlayerDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
 intptr_t GameResultsDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
+
+// Tells the player, once per run, that the settings file was damaged and kept aside or could not
+// be written; called after the start-up writes and on every tick, so a later failure is told too.
+void TellStoreProblem();
 
 intptr_t MainWndProc(plat::WindowHandle window, unsigned msg, intptr_t wParam, intptr_t lParam);
 extern int32_t timerBusy;

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 status=0
 
 pattern='#include *<(Q[A-Za-z]+|qt[a-z]*/|sys/|netinet/|arpa/|unistd\.h|fcntl\.h|poll\.h|netdb\.h|ifaddrs\.h|alsa/|windows\.h|winsock)'
-hits=$(grep -rnE "$pattern" core settings setup net shell program resources/*.h resources/*.cpp tools/sim tests/core 2>/dev/null | grep -v '^resources/gen/' || true)
+hits=$(grep -rnE "$pattern" core settings setup net shell program resources/*.h resources/*.cpp tools/sim tests/core tests/net tests/fuzz 2>/dev/null | grep -v '^resources/gen/' || true)
 if [ -n "$hits" ]; then
   echo "Toolkit or system headers outside platform/:"
   echo "$hits"
@@ -28,6 +28,7 @@ allowed_for() {
     settings/*) echo "settings core platform" ;;
     net/*) echo "net core platform" ;;
     tests/setup/*) echo "settings net core platform" ;;
+    tests/net/* | tests/fuzz/*) echo "net core platform" ;;
     shell/*) echo "shell core platform resources settings" ;;
     setup/*) echo "setup shell net settings resources core platform" ;;
     tests/e2e/*) echo "resources core platform" ;;

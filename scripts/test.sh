@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a normal build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a minute of fuzzing the mail decoder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests
@@ -18,6 +18,16 @@ cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j"$jobs" -LE e2e) || status=1
 
-echo "== layering check"
+echo "== mail fuzzing (libFuzzer, ASan + UBSan)"
+fuzz_seconds="${QD_FUZZ_SECONDS:-60}"
+CC=clang CXX=clang++ cmake -S tests/fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-fuzz -j"$jobs"
+rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus
+build-fuzz/qd-fuzz-corpus build-fuzz/corpus
+(cd build-fuzz && UBSAN_OPTIONS=print_stacktrace=1 ./qd-fuzz-mail -max_total_time="$fuzz_seconds" \
+   -max_len=1024 -print_final_stats=1 corpus) || status=1
+
+echo "== layering and format checks"
 bash scripts/check-layering.sh || status=1
+bash scripts/check-format.sh || status=1
 exit $status

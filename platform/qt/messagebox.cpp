@@ -24,11 +24,12 @@ void setMessageBoxHook(MessageBoxHook hook) {
 
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned flags) {
     const bool yesNo = (flags & 0xF) == MsgBox::YesNo;
+    const bool abortRetryIgnore = (flags & 0xF) == MsgBox::AbortRetryIgnore;
     if (messageBoxHook()) {
         MessageBoxHook hook = messageBoxHook();
         return hook(text ? text : "", caption ? caption : "", flags);
     }
-    if (!applicationCreated()) return yesNo ? ID_NO : ID_OK;
+    if (!applicationCreated()) return yesNo ? ID_NO : abortRetryIgnore ? ID_IGNORE : ID_OK;
     Window* o = live(owner);
     if (!o) o = live(focusWindow());
     Window* top = topOf(o);
@@ -52,6 +53,10 @@ int messageBox(WindowHandle owner, const char* text, const char* caption, unsign
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box->setEscapeButton(QMessageBox::No);
         box->setDefaultButton(QMessageBox::Yes);
+    } else if (abortRetryIgnore) {
+        box->setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+        box->setEscapeButton(QMessageBox::Ignore);
+        box->setDefaultButton(QMessageBox::Abort);
     } else {
         box->setStandardButtons(QMessageBox::Ok);
         box->setEscapeButton(QMessageBox::Ok);
@@ -63,6 +68,10 @@ int messageBox(WindowHandle owner, const char* text, const char* caption, unsign
     delete box.data();
     if (returnTo && returnTo->isVisible()) activateTopLevel(returnTo.data());
     if (yesNo) return answered && r == QMessageBox::Yes ? ID_YES : ID_NO;
+    if (abortRetryIgnore) {
+        if (!answered || r == QMessageBox::Ignore) return ID_IGNORE;
+        return r == QMessageBox::Retry ? ID_RETRY : ID_ABORT;
+    }
     return ID_OK;
 }
 

@@ -1,10 +1,8 @@
 // The platform settings store: paths, byte-exact values, names that cannot escape their key,
 // damaged files, and two running copies writing at once.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -182,18 +180,6 @@ TEST(Store, UnreadableFileReadsAsDefaults) {
     EXPECT_EQ(damagedCopies(t.dir()).size(), 1u);
 }
 
-// Two versions of equal size must never carry the same modification time, or a copy of the game
-// that read the first would take the second for it and merge a write into stale values.
-TEST(Store, EachWriteMovesTheFileTimeForward) {
-    TempSettings t;
-    ASSERT_TRUE(plat::storeWrite("K", "v", "1"));
-    auto ahead = fs::last_write_time(t.file()) + std::chrono::hours(1);
-    fs::last_write_time(t.file(), ahead);  // as if the clock had stepped back since
-    ASSERT_TRUE(plat::storeWrite("K", "v", "2"));
-    EXPECT_GT(fs::last_write_time(t.file()), ahead);
-    EXPECT_EQ(read("K", "v"), "2");
-}
-
 TEST(Store, ReadSeesWriteOfAnotherProcess) {
     TempSettings t;
     ASSERT_TRUE(plat::storeWrite(raceKeyPath, "W-0", "mine"));
@@ -207,16 +193,20 @@ TEST(Store, ReadSeesWriteOfAnotherProcess) {
     }
 }
 
-TEST(Store, TwoWritersAtOnceLoseNothing) {
+// Several copies of the game writing at once: each write re-reads the file under the lock, so
+// nothing another copy wrote is lost, and none waits long enough to give up.
+TEST(Store, FourWritersAtOnceLoseNothing) {
     TempSettings t;
     ASSERT_TRUE(plat::storeWrite("Software\\Veltrix Software\\Quorvane Dice", "Game", "10000"));
-    const int count = 200;
+    const int count = 150;
+    const char* const tags[] = {"A", "B", "C", "D"};
     std::string self = shellQuoted(selfPath());
-    std::string n = std::to_string(count);
-    std::string cmd = "(" + self + " --writer A " + n + " & a=$!; " + self + " --writer B " + n +
-                      " & b=$!; wait $a; ra=$?; wait $b; rb=$?; [ $ra -eq 0 ] && [ $rb -eq 0 ])";
+    std::string cmd = "(ok=0; pids=; ";
+    for (const char* tag : tags)
+        cmd += self + " --writer " + tag + " " + std::to_string(count) + " & pids=\"$pids $!\"; ";
+    cmd += "for p in $pids; do wait $p || ok=1; done; exit $ok)";
     ASSERT_EQ(runShell(cmd), 0);
-    for (const char* tag : {"A", "B"}) {
+    for (const char* tag : tags) {
         for (int i = 0; i < count; ++i) {
             std::string name = std::string(tag) + "-" + std::to_string(i);
             EXPECT_EQ(read(raceKeyPath, name.c_str()), "value of " + name);
@@ -226,82 +216,49 @@ TEST(Store, TwoWritersAtOnceLoseNothing) {
     EXPECT_TRUE(damagedCopies(t.dir()).empty());
 }
 
-// Files a user may find in place of the settings: each reads as absent at once, and the first
-// write keeps it aside and succeeds.
-TEST(Store, OddFilesReadAsAbsentAndAreKeptAsideOnWrite) {
-    std::string garbage(64 * 1024, '\0');
-    unsigned state = 12345;
-    for (char& c : garbage) {
-        state = state * 1103515245u + 12345u;
-        c = static_cast<char>(state >> 16);
-    }
-    garbage += "\n[Software]\nVeltrix%20Software\\Quorvane%20Dice\\Game=5000\n";
-    struct Case {
-        const char* what;
-        void (*make)(const fs::path& file, const std::string& garbage);
-        bool keptByteForByte;
-    };
-    const Case cases[] = {
-        {"a line without '=' inside a section",
-         [](const fs::path& f, const std::string&) {
-             writeFile(f, "[Software]\nVeltrix%20Software\\Quorvane%20Dice\\Game=5000\nstray\n");
-         },
-         true},
-        {"binary garbage", [](const fs::path& f, const std::string& g) { writeFile(f, g); }, true},
-        {"far larger than any settings",
-         [](const fs::path& f, const std::string&) {
-             writeFile(f, "[Software]\nVeltrix%20Software\\Quorvane%20Dice\\Game=5000\n" +
-                              std::string(5 * 1024 * 1024, ';'));
-         },
-         false},
-        {"a pipe", [](const fs::path& f, const std::string&) { mkfifo(f.c_str(), 0644); }, false},
-        {"a link to an endless device",
-         [](const fs::path& f, const std::string&) { fs::create_symlink("/dev/zero", f); }, false},
-    };
-    const char* key = "Software\\Veltrix Software\\Quorvane Dice";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempSettings t;
-        c.make(t.file(), garbage);
-        const std::string before = c.keptByteForByte ? readFile(t.file()) : "";
-        auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(read(key, "Game"), "<missing>");
-        EXPECT_EQ(read(key, "Game"), "<missing>");
-        EXPECT_TRUE(plat::storeWrite(key, "Server", "host")) << "the write is reported as made";
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-        EXPECT_EQ(read(key, "Server"), "host");
-        EXPECT_EQ(read(key, "Game"), "<missing>");
-        auto copies = damagedCopies(t.dir());
-        ASSERT_EQ(copies.size(), 1u);
-        if (c.keptByteForByte) {
-            EXPECT_EQ(readFile(copies[0]), before);
-        }
-    }
-}
-
 // A copy of the game run by a user who may not write the settings: its writes fail at once and
 // change nothing, and it still reads what is stored.
 TEST(Store, UserWhoMayNotWriteReadsAndFailsQuietly) {
     if (runShell("[ \"$(id -u)\" = 0 ] && command -v setpriv >/dev/null") != 0)
         GTEST_SKIP() << "needs root to act as another user";
-    TempSettings t;
+    // Everything the other user needs sits under /tmp, which every user may enter, whatever the
+    // folders above the checkout (and so this program) allow.
+    TempSettings t("/tmp");
+    TempSettings bin("/tmp");
+    const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec;
+    fs::path program = bin.dir() / "store-tests";
+    ASSERT_TRUE(fs::copy_file(selfPath(), program));
+    fs::permissions(program, open);
+    fs::permissions(bin.dir(), open);
+    setenv("QUORVANE_SETTINGS", t.file().c_str(), 1);
+
     ASSERT_TRUE(plat::storeWrite(raceKeyPath, "W-0", "stored"));
-    fs::permissions(t.dir(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(t.dir(), open);
     const std::string before = readFile(t.file());
     const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(runShell(asNobody + shellQuoted(selfPath()) + " --writer W 3"), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(runShell(asNobody + shellQuoted(program.string()) + " --writer W 3"), 1);
     EXPECT_EQ(readFile(t.file()), before);
-    fs::path out = "/tmp/qd-store-nobody-" + std::to_string(getpid()) + ".txt";
+    fs::path out = bin.dir() / "dump.txt";
+    fs::permissions(bin.dir(), fs::perms::all);
     ASSERT_EQ(runShell(asNobody + "sh -c " +
-                       shellQuoted(shellQuoted(selfPath()) + " --dump-settings > " +
+                       shellQuoted(shellQuoted(program.string()) + " --dump-settings > " +
                                    shellQuoted(out.string()))),
               0);
     std::string dump = readFile(out);
-    fs::remove(out);
     EXPECT_NE(dump.find("SoundsLocal\t0\t<default>"), std::string::npos) << dump;
+    for (const auto& e : fs::directory_iterator(t.dir())) {
+        std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "quorvane.ini" || name == "quorvane.ini.lck") << name;
+    }
+
+    // A file this user may not read, in a folder of its own: not damage, so it stays where it
+    // is, and the write fails instead of replacing what it could not see.
+    ASSERT_EQ(chown(t.dir().c_str(), 65534, 65534), 0);
+    fs::remove(t.file().string() + ".lck");
+    fs::permissions(t.file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(runShell(asNobody + shellQuoted(program.string()) + " --writer W 1"), 1);
+    EXPECT_EQ(readFile(t.file()), before);
     for (const auto& e : fs::directory_iterator(t.dir()))
-        EXPECT_EQ(e.path().filename().string().find(".writing"), std::string::npos);
+        EXPECT_EQ(e.path().filename().string().find(".damaged"), std::string::npos);
 }

@@ -8,11 +8,12 @@
 
 namespace fs = std::filesystem;
 
-TempSettings::TempSettings() {
+TempSettings::TempSettings() : TempSettings(fs::temp_directory_path()) {}
+
+TempSettings::TempSettings(const fs::path& base) {
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path d =
-            fs::temp_directory_path() / ("qd-store-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::path d = base / ("qd-store-" + std::to_string(rd()) + std::to_string(rd()));
         std::error_code ec;
         if (fs::create_directory(d, ec)) {
             dir_ = d;

@@ -9,6 +9,8 @@
 class TempSettings {
 public:
     TempSettings();
+    // The directory made under base instead of the temporary directory.
+    explicit TempSettings(const std::filesystem::path& base);
     ~TempSettings();
     TempSettings(const TempSettings&) = delete;
     TempSettings& operator=(const TempSettings&) = delete;

@@ -1,21 +1,29 @@
 // The main window's input: the timer tick and its guard against nested ticks, the command table's
 // conditions for the dice keys, and the mouse that a Computer seat's turn refuses.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/awards.h"
 #include "core/computer.h"
 #include "core/engine.h"
+#include "core/expert.h"
 #include "core/game.h"
 #include "core/hooks.h"
 #include "core/layout.h"
 #include "core/text.h"
 #include "net/mail.h"
+#include "platform/posix/filestore.h"
 #include "platform/testing.h"
 #include "program/shell.h"
 #include "resources/ids.h"
+#include "resources/resources.h"
+#include "settings/settings.h"
 #include "shell/app.h"
 #include "shell/board.h"
 
@@ -342,3 +350,110 @@ TEST_F(CommandTest, ScoreCommandWithoutAScoreBoardDoesNothing) {
     command(CMD_SCORE);
     EXPECT_EQ(scoreBoardVisible, 1);
 }
+
+// A settings file kept aside because it was damaged, and a write that failed later in the run,
+// are told in one warning box at the first chance: after the start-up writes, or on a tick.
+TEST(StoreProblemBox, ToldOnceAtStartUpOrOnATick) {
+    const char* shared = std::getenv("QUORVANE_SETTINGS");
+    const std::string restore = shared ? shared : "";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qd-shell-store-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "quorvane.ini").string();
+    setenv("QUORVANE_SETTINGS", file.c_str(), 1);
+    plat::filestore::forgetProblems();
+    std::vector<std::string> boxes;
+    plat::setMessageBoxHook([&boxes](const char* text, const char* caption, unsigned flags) {
+        boxes.push_back(std::string(caption) + "|" + text +
+                        ((flags & plat::MsgBox::IconWarning) ? "|warning" : ""));
+        return static_cast<int>(plat::ID_OK);
+    });
+
+    { std::ofstream(file) << "not settings\n"; }
+    TellStoreProblem();
+    EXPECT_TRUE(boxes.empty()) << "nothing to tell yet";
+    ASSERT_EQ(WriteSetting(MainKey, Build, "1027"), 1);
+    TellStoreProblem();
+    TellStoreProblem();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Warning!|", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find(file + ".damaged-"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("|warning"), std::string::npos);
+
+    // Later in another run: a write fails during play and the next tick tells it.
+    plat::filestore::forgetProblems();
+    boxes.clear();
+    const std::string blocked = file + "/below/quorvane.ini";  // under a plain file
+    setenv("QUORVANE_SETTINGS", blocked.c_str(), 1);
+    EXPECT_EQ(WriteSetting(MainKey, Build, "1027"), 0);
+    pollMailFn = [] { return 0; };
+    runsGame = 0;
+    playEnabled = 0;
+    MainWndProc(nullptr, plat::MSG_TIMER, 1, 0);
+    MainWndProc(nullptr, plat::MSG_TIMER, 1, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("could not be saved in \"" + blocked + "\""), std::string::npos)
+        << boxes[0];
+
+    pollMailFn = PollMail;
+    plat::setMessageBoxHook(nullptr);
+    plat::filestore::forgetProblems();
+    std::filesystem::remove_all(dir);
+    if (shared)
+        setenv("QUORVANE_SETTINGS", restore.c_str(), 1);
+    else
+        unsetenv("QUORVANE_SETTINGS");
+}
+
+namespace {
+// The Game menu's check item and the stored choice go together: the item shows what is stored,
+// its command flips both, and a fresh read finds what was written; a file written before the
+// choice existed, or holding anything but 1, reads as off.
+TEST(ExpertChoice, MenuItemAndSettingRoundTrip) {
+    plat::MainWindowSpec spec{
+        "QuorvanExpert",      "Quorvane Dice",     0,       0,          414, 474,
+        plat::rgb(0, 128, 0), findMenu("Quorvan"), nullptr, MainWndProc};
+    mainWindow = plat::createMainWindow(spec);
+    ASSERT_NE(mainWindow, nullptr);
+    char text[16];
+
+    initGameRecords();
+    ApplyExpertSetting();  // nothing stored yet
+    EXPECT_EQ(expertComputerPlayers, 0);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 0);
+
+    ASSERT_EQ(WriteSetting(MainKey, ExpertComputers, "1"), 1);
+    ApplyExpertSetting();
+    EXPECT_EQ(expertComputerPlayers, 1);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 1);
+
+    command(CMD_EXPERT);
+    EXPECT_EQ(expertComputerPlayers, 0);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 0);
+    ReadSetting(MainKey, ExpertComputers, text, sizeof text, "?");
+    EXPECT_STREQ(text, "0");
+
+    command(CMD_EXPERT);
+    EXPECT_EQ(expertComputerPlayers, 1);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 1);
+    ReadSetting(MainKey, ExpertComputers, text, sizeof text, "?");
+    EXPECT_STREQ(text, "1");
+    expertComputerPlayers = 0;
+    EXPECT_EQ(ReadExpertSetting(), 1);
+
+    for (const char* stored : {"0", "yes", "2", "", "-1"}) {
+        ASSERT_EQ(WriteSetting(MainKey, ExpertComputers, stored), 1);
+        ApplyExpertSetting();
+        EXPECT_EQ(expertComputerPlayers, 0) << stored;
+        EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 0) << stored;
+    }
+    // Other items carry no check mark; an unknown id is no item.
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_NEW), 0);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, 99), -1);
+    EXPECT_FALSE(plat::checkMenuItem(mainWindow, 99, true));
+    plat::destroyWindow(mainWindow);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), -1);
+    mainWindow = nullptr;
+    initGameRecords();
+}
+}  // namespace

@@ -1,0 +1,63 @@
+// Loopback helpers for the network tests: a free port, waiting for a condition, a raw peer.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "net/netsocket.h"
+#include "platform/platform.h"
+
+namespace testnet {
+
+// Polls cond every millisecond for up to ms; true once it holds.
+inline bool waitFor(const std::function<bool()>& cond, int ms = 3000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (cond()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return cond();
+}
+
+// A NetSocket listening on a port nobody else holds (never the game's own port, which a running
+// game on this machine may hold).
+inline std::unique_ptr<NetSocket> listeningSocket() {
+    std::mt19937 pick{std::random_device{}()};
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        auto s = std::make_unique<NetSocket>(static_cast<int>(40000 + pick() % 20000));
+        if (s->startListening()) return s;
+    }
+    return nullptr;
+}
+
+// A raw peer connected to the socket's port, and the host's end of it.
+struct Pair {
+    int peer = -1;
+    int32_t host = -1;
+};
+inline Pair connectPair(NetSocket& s) {
+    Pair p;
+    const char* failed = nullptr;
+    int error = 0;
+    p.peer = plat::sockConnect("127.0.0.1", s.port, 2000, &failed, &error);
+    if (p.peer < 0) return p;
+    waitFor([&] { return s.acceptConnection(p.host) == 1; });
+    return p;
+}
+
+// Writes all of size bytes on a raw socket (the peer's side), waiting while it takes nothing.
+inline bool writeAll(int s, const void* data, size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    size_t sent = 0;
+    return waitFor([&] {
+               const long n = plat::sockSend(s, bytes + sent, size - sent);
+               if (n > 0) sent += static_cast<size_t>(n);
+               return n < 0 || sent == size;
+           }) &&
+           sent == size;
+}
+
+}  // namespace testnet
