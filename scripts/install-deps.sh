@@ -9,7 +9,7 @@ packages=(
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev clang-format
-    iproute2 openbox icewm)
+    iproute2 openbox icewm wmctrl)
 fi
 missing=()
 for p in "${packages[@]}"; do

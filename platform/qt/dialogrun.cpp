@@ -35,6 +35,11 @@ void PlatDialog::closeEvent(QCloseEvent* e) {
         callProc(d, MSG_COMMAND, ID_CANCEL, reinterpret_cast<intptr_t>(controlOf(d, ID_CANCEL)));
 }
 
+void PlatDialog::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    refuseSizedStates(this, e);
+}
+
 intptr_t runModal(Window* d, intptr_t initParam) {
     callProc(d, MSG_INITDIALOG, 0, initParam);
     if (!live(d)) return d->ended ? d->result : -1;

@@ -213,6 +213,26 @@ QMargins likelyFrameMargins(const QWidget* top) {
     return measuredFrame().isNull() ? QMargins(4, 24, 4, 4) : measuredFrame();
 }
 
+void refuseSizedStates(QWidget* top, QEvent* e) {
+    if (e->type() != QEvent::WindowStateChange) return;
+    constexpr Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!(top->windowState() & sized)) return;
+    // Queued: the state is being changed right now.
+    QPointer<QWidget> w = top;
+    QMetaObject::invokeMethod(
+        top,
+        [w] {
+            if (w)
+                w->setWindowState(w->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        },
+        Qt::QueuedConnection);
+}
+
+void MainFrame::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    refuseSizedStates(this, e);
+}
+
 void keepOnWorkArea(QWidget* top) {
     if (!top || !top->isWindow() || !QCoreApplication::instance()) return;
     QScreen* screen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();

@@ -87,6 +87,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;  // handles.cpp
 };
 
 // A dialog built from a template; it is its own drawing surface. Its handlers live with their
@@ -102,6 +103,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;  // dialogrun.cpp
 };
 
 // Statics and edit boxes ask their dialog for colours each time they paint (controls.cpp).
@@ -158,6 +160,9 @@ intptr_t callProc(Window* w, unsigned msg, intptr_t wParam, intptr_t lParam);
 // The frame a window manager puts around a top-level window: the one measured on a window
 // already framed, or none before any was.
 QMargins likelyFrameMargins(const QWidget* top);
+// Our windows have fixed sizes: a window manager that maximizes one or makes it full screen
+// anyway (some offer that on every window) has it put back to its normal state.
+void refuseSizedStates(QWidget* top, QEvent* e);
 // Moves a top-level window, frame included, inside the work area of its screen.
 void keepOnWorkArea(QWidget* top);
 // Asks the window manager for exactly the decorations and functions the window has: a caption,

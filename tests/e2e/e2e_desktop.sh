@@ -3,8 +3,9 @@
 # windows: the title banner is on screen during its pause; every window stays inside the work
 # area and reads back from the screen as drawn; the help and the score board open beside the
 # main window; no fixed-size window offers maximizing or resizing and the score board offers no
-# close; after the welcome the keys reach the board with the help window open; a name in Greek
-# letters shows on the score board; the score board's close leaves it for Toggle View.
+# close, and one made full screen or maximized all the same comes back to its size; after the
+# welcome the keys reach the board with the help window open; a name in Greek letters shows on
+# the score board; the score board's close leaves it for Toggle View.
 # Usage: e2e_desktop.sh <program> <qd-e2e-rect> <artefact directory>
 TEST_NAME=e2e_desktop
 export QD_E2E_SCREEN=${QD_E2E_SCREEN:-1024x768}
@@ -113,7 +114,7 @@ check_fixed_hints "$dialog" "New Game of Quorvane Dice" yes
 # A name in Greek letters for the player at this machine, against a computer, to 5,000.
 e2e_click_control "$dialog" NewGame 110
 xdotool key --clearmodifiers ctrl+a BackSpace
-xdotool type --delay 40 'Ζωή Ωμέγα'
+xdotool type --delay 120 'Ζωή Ωμέγα'
 sleep 0.3
 e2e_click_control "$dialog" NewGame 131 indicator
 e2e_click_control "$dialog" NewGame 1011 indicator
@@ -132,6 +133,22 @@ read -r -a bf < <(e2e_frame_rect "$board")
 [ $((bf[0] - mf[2])) -le 8 ] || e2e_fail "the score board is not beside the main window (${bf[*]} / ${mf[*]})"
 check_fixed_hints "$board" "Score Board" no
 e2e_screenshot after-welcome
+
+# A window manager that makes a fixed-size window full screen or maximized anyway (openbox
+# offers full screen on every window) has it back at its own size.
+if [ -n "${QD_E2E_WM:-}" ] && command -v wmctrl >/dev/null 2>&1; then
+    read -r size_before < <(e2e_window_size "$main")
+    for state in fullscreen maximized_vert,maximized_horz; do
+        wmctrl -i -r "$main" -b add,$state
+        sleep 1
+        read -r size_after < <(e2e_window_size "$main")
+        [ "$size_after" = "$size_before" ] || e2e_fail "the main window is $size_after after $state"
+        if xprop -id "$main" _NET_WM_STATE | grep -q 'FULLSCREEN\|MAXIMIZED'; then
+            e2e_fail "the main window stays $state: $(xprop -id "$main" _NET_WM_STATE)"
+        fi
+    done
+    e2e_log "full screen and maximized were put back"
+fi
 
 # The keys reach the board after the dialog, whatever other window is open (the help is).
 e2e_board_geometry "$main" roll 3
