@@ -69,7 +69,7 @@ e2e_start_xvfb() {
     for n in $(seq ${QD_E2E_DISPLAYS:-90 199}); do
         [ -e "/tmp/.X$n-lock" ] && continue
         [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "${QD_E2E_SCREEN:-1280x1024}x24" -nolisten tcp ${QD_E2E_XVFB_ARGS:-} >"$WORK/xvfb-$n.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${QD_E2E_SCREEN:-1280x1024}x24" -nolisten tcp >"$WORK/xvfb-$n.log" 2>&1 &
         local pid=$!
         deadline=$((SECONDS + 15))
         while [ $SECONDS -lt $deadline ]; do
