@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev libxcb1-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-dejavu-extra
 )
@@ -16,7 +16,7 @@ windows_packages=(
 case "${1:-}" in
   --tests)
     packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev clang-format
-               iproute2 "${windows_packages[@]}")
+               iproute2 openbox icewm wmctrl "${windows_packages[@]}")
     # the installed tree and the Debian package
     packages+=(desktop-file-utils appstream man-db git dpkg-dev debhelper fakeroot lintian)
     # the game as a Wayland client

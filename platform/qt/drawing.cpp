@@ -2,9 +2,12 @@
 // icons. Every call repaints the widget at once, so what is drawn is on screen before a blocking
 // sound starts; only a whole repaint (repaintWindow) gathers its calls into one repaint at its end.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <QtMath>
 #include <bit>
 #include <cstdint>
@@ -319,6 +322,35 @@ void repaintWindow(WindowHandle h) {
     if (!live(w) || !w->surface || colorRequestDepth > 0) return;
     if (!drawn.isEmpty() && w->surface->isVisible()) w->surface->repaint(drawn);
     w->surface->update();
+}
+
+bool showOnScreenNow(WindowHandle h, int maxMs) {
+    Window* w = topOf(live(h));
+    if (!w || !w->widget || !w->widget->isVisible()) return false;
+    // The window's own paint, once, onto its canvas; it stands for the paint its showing asked
+    // for, so the messages handled below do not draw it again.
+    repaintWindow(w);
+    if (!live(w) || !w->widget) return false;
+    QWidget* top = w->widget->window();
+    QElapsedTimer clock;
+    clock.start();
+    // A window manager maps the window in its own time; until the window is exposed, whatever
+    // is put on it goes nowhere.
+    for (;;) {
+        QWindow* handle = top->windowHandle();
+        if (handle && handle->isExposed()) break;
+        if (clock.elapsed() >= maxMs) return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!live(w) || !w->widget) return false;
+        QThread::msleep(2);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!live(w) || !w->widget) return false;
+    w->widget->repaint();
+    // The canvas goes to the display over the connection; a round trip makes sure the display
+    // has drawn it before anything blocks.
+    QGuiApplication::sync();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -96,6 +96,16 @@ void setItemBitmap(WindowHandle dlg, int id, BitmapHandle bitmap) {
     UpdateWindow(c->hwnd);
 }
 
+// The edit control counts characters (UTF-16 units), so a text within the limit in
+// characters may still be longer in bytes: typing that goes past the bytes is cut back as it
+// arrives (handles.cpp).
+void setItemTextLimit(WindowHandle dlg, int id, int maxBytes) {
+    Window* c = controlOf(dlg, id);
+    if (!c || c->controlKind != ControlKind::Edit) return;
+    c->byteLimit = maxBytes > 0 ? maxBytes : 0;
+    SendMessageW(c->hwnd, EM_LIMITTEXT, static_cast<WPARAM>(c->byteLimit), 0);
+}
+
 void setItemReadOnly(WindowHandle dlg, int id, bool readOnly) {
     if (Window* c = controlOf(dlg, id)) SendMessageW(c->hwnd, EM_SETREADONLY, readOnly, 0);
 }

@@ -1,4 +1,4 @@
-// Text and fonts: the game's single-byte texts as Windows-1252, its font names mapped to faces
+// Text and fonts: the game's texts (UTF-8) as Windows' wide text, its font names mapped to faces
 // and styles, solid brushes, and dialog units as the dialog manager itself works them out.
 #include <algorithm>
 #include <string>
@@ -9,20 +9,20 @@ namespace plat {
 
 std::wstring wide(const char* text) {
     if (!text || !*text) return {};
-    const int n = MultiByteToWideChar(1252, 0, text, -1, nullptr, 0);
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
     if (n <= 0) return {};
     std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(1252, 0, text, -1, out.data(), n);
+    MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), n);
     out.resize(static_cast<size_t>(n - 1));
     return out;
 }
 
 std::string narrow(const wchar_t* text, int length) {
     if (!text || length == 0) return {};
-    const int n = WideCharToMultiByte(1252, 0, text, length, nullptr, 0, nullptr, nullptr);
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
     if (n <= 0) return {};
     std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(1252, 0, text, length, out.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), n, nullptr, nullptr);
     if (length < 0 && !out.empty()) out.pop_back();
     return out;
 }

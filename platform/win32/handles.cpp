@@ -187,6 +187,20 @@ intptr_t deliver(Window* w, UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
             }
             Window* control = recordOf(reinterpret_cast<HWND>(lp));
             const int code = HIWORD(wp);
+            if (control && code == EN_CHANGE && control->byteLimit > 0) {
+                if (control->cutting) return 0;
+                std::string t = windowText(control);
+                if (static_cast<int>(t.size()) > control->byteLimit) {
+                    // Back to the limit, at the start of a whole character.
+                    size_t n = static_cast<size_t>(control->byteLimit);
+                    while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;
+                    t.resize(n);
+                    control->cutting = true;
+                    SetWindowTextW(control->hwnd, wide(t.c_str()).c_str());
+                    SendMessageW(control->hwnd, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+                    control->cutting = false;
+                }
+            }
             if (!forwardedNotification(control, code)) return 0;
             handled = true;
             return callProc(w, MSG_COMMAND, static_cast<intptr_t>(wp),
@@ -583,6 +597,33 @@ ShownKind testShownKind(WindowHandle w) {
             return ShownKind::BitmapStatic;
     }
     return ShownKind::None;
+}
+
+}  // namespace plat
+
+namespace plat {
+
+Rect frameRect(WindowHandle h) {
+    Window* w = live(h);
+    if (!w || !w->hwnd) return {};
+    RECT r;
+    GetWindowRect(w->hwnd, &r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+bool showOnScreenNow(WindowHandle h, int maxMs) {
+    Window* w = live(h);
+    if (!w || !w->hwnd) return false;
+    // Windows shows and paints at once when asked: the paint is done before this returns.
+    (void)maxMs;
+    if (!IsWindowVisible(w->hwnd)) ShowWindow(w->hwnd, SW_SHOWNORMAL);
+    UpdateWindow(w->hwnd);
+    GdiFlush();
+    return IsWindowVisible(w->hwnd) != FALSE;
+}
+
+std::string testShownText(WindowHandle h) {
+    return windowText(h);
 }
 
 }  // namespace plat

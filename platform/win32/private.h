@@ -48,6 +48,8 @@ struct Window {
     uint32_t style = 0;
     BitmapHandle bitmap = nullptr;  // what a picture control shows
     std::string text;               // the text as given, for controls that show it transformed
+    int byteLimit = 0;              // an edit box's limit in bytes of UTF-8, 0 for none
+    bool cutting = false;           // the box's text is being cut back to its limit
     // The persistent picture of the client area: a top-down 32-bit DIB section.
     HDC canvasDC = nullptr;
     HBITMAP canvasBitmap = nullptr;
@@ -118,7 +120,7 @@ void syncCanvas(Window* w);
 void showCanvas(Window* w, const RECT& r);
 void paintFromCanvas(Window* w, HDC dc, const RECT& r);
 
-// Text: the game's single-byte texts are Windows-1252.
+// Text: the game writes its texts in UTF-8; Windows takes wide text.
 std::wstring wide(const char* text);
 std::string narrow(const wchar_t* text, int length = -1);
 // Fonts the program names, mapped to what the system has ("Times New Roman Bold Italic" is the

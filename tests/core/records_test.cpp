@@ -127,6 +127,54 @@ TEST(Text, CopyAndFormatAreBounded) {
     EXPECT_EQ(std::strlen(name), 19u) << "a typed name keeps its first 19 characters";
 }
 
+// Names and texts are UTF-8: a field too short for the whole text ends before the first
+// character it cannot hold whole, never in the middle of one.
+TEST(Text, CutsFallOnCharacterBoundaries) {
+    struct {
+        const char* what;
+        const char* text;
+        size_t size;
+        const char* kept;
+    } cases[] = {
+        {"two-byte letters", "\xC3\xA9\xC3\xA9\xC3\xA9", 6, "\xC3\xA9\xC3\xA9"},
+        {"a cut just after a whole letter", "\xC3\xA9\xC3\xA9\xC3\xA9", 5, "\xC3\xA9\xC3\xA9"},
+        {"three-byte letters", "\xE6\x97\xA5\xE6\x9C\xAC", 6, "\xE6\x97\xA5"},
+        {"a four-byte letter", "a\xF0\x9F\x8E\xB2", 5, "a"},
+        {"nothing but a cut letter", "\xE6\x97\xA5", 3, ""},
+        {"ASCII", "abcdef", 4, "abc"},
+    };
+    for (const auto& c : cases) {
+        char out[16];
+        copyText(out, c.size, c.text);
+        EXPECT_STREQ(out, c.kept) << c.what;
+        formatText(out, c.size, "%s", c.text);
+        EXPECT_STREQ(out, c.kept) << c.what << " (format)";
+    }
+    // Ten Greek letters are 20 bytes: a name field keeps nine of them.
+    char name[NAME_SIZE];
+    copyText(name, sizeof name,
+             "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB5\xCE\xB6\xCE\xB7\xCE\xB8\xCE\xB9\xCE\xBA");
+    EXPECT_EQ(std::strlen(name), 18u);
+    EXPECT_TRUE(isUtf8(name));
+}
+
+TEST(Text, Utf8CheckAndLatin1Conversion) {
+    EXPECT_TRUE(isUtf8("Player1"));
+    EXPECT_TRUE(isUtf8("Zo\xC3\xAB \xCE\xA9 \xE6\x97\xA5 \xF0\x9F\x8E\xB2"));
+    EXPECT_FALSE(isUtf8("Jos\xE9")) << "a Latin-1 letter";
+    EXPECT_FALSE(isUtf8("\xC3")) << "a cut letter";
+    EXPECT_FALSE(isUtf8("\xC0\xAF")) << "an overlong form";
+    EXPECT_FALSE(isUtf8("\xED\xA0\x80")) << "a surrogate";
+    EXPECT_FALSE(isUtf8("\xF4\x90\x80\x80")) << "past U+10FFFF";
+    char out[NAME_SIZE];
+    latin1ToUtf8(out, sizeof out, "Jos\xE9 M\xFCller");
+    EXPECT_STREQ(out, "Jos\xC3\xA9 M\xC3\xBCller");
+    // Nineteen Latin-1 letters grow to 38 bytes; the field keeps as many whole ones as fit.
+    latin1ToUtf8(out, sizeof out, std::string(19, '\xE9').c_str());
+    EXPECT_EQ(std::strlen(out), 18u);
+    EXPECT_TRUE(isUtf8(out));
+}
+
 TEST(Random, SeedRepeatsTheSequence) {
     seedRandom(99);
     int first[20];
