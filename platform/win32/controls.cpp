@@ -44,7 +44,10 @@ int itemText(WindowHandle dlg, int id, char* buffer, int size) {
         const int sel = listSelection(dlg, id);
         t = sel >= 0 ? listText(dlg, id, sel) : std::string();
     }
-    const size_t n = std::min(t.size(), static_cast<size_t>(size - 1));
+    size_t n = std::min(t.size(), static_cast<size_t>(size - 1));
+    // Whole letters only: a cut never leaves half a character of UTF-8.
+    if (n < t.size())
+        while (n > 0 && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;
     t.copy(buffer, n);
     buffer[n] = '\0';
     return static_cast<int>(n);

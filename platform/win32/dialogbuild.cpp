@@ -36,8 +36,9 @@ ControlClass controlClass(const ControlTemplate& c) {
         case ControlKind::RadioButton:
             return {0x0080, BS_AUTORADIOBUTTON};
         case ControlKind::Edit: {
-            DWORD st = ES_LEFT;
-            if (s & AUTO_HSCROLL) st |= ES_AUTOHSCROLL;
+            // Every box scrolls to keep the caret in view; how much it takes is its limit's affair
+            // (setItemTextLimit), not its width's.
+            DWORD st = ES_LEFT | ES_AUTOHSCROLL;
             if (s & READONLY) st |= ES_READONLY;
             if (s & MULTILINE) st |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
             return {0x0081, st};

@@ -1,19 +1,50 @@
 // Text and fonts: the game's texts (UTF-8) as Windows' wide text, its font names mapped to faces
 // and styles, solid brushes, and dialog units as the dialog manager itself works them out.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/win32/private.h"
 
 namespace plat {
 
+// UTF-8 as the game writes it; a byte that starts no whole character stands for itself, as
+// Latin-1, so an old stored name still shows its letters.
 std::wstring wide(const char* text) {
-    if (!text || !*text) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    if (n <= 0) return {};
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), n);
-    out.resize(static_cast<size_t>(n - 1));
+    std::wstring out;
+    if (!text) return out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const size_t length = std::strlen(text);
+    for (size_t i = 0; i < length;) {
+        const unsigned char b = p[i];
+        size_t n = b < 0x80             ? 1
+                   : (b & 0xE0) == 0xC0 ? 2
+                   : (b & 0xF0) == 0xE0 ? 3
+                   : (b & 0xF8) == 0xF0 ? 4
+                                        : 0;
+        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = n > 0 && i + n <= length;
+        for (size_t k = 1; ok && k < n; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) ok = false;
+            c = (c << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are not characters.
+        const char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
+        if (!ok) {
+            out += static_cast<wchar_t>(b);
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<wchar_t>(0xD800 + (c >> 10));
+            out += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<wchar_t>(c);
+        }
+        i += n;
+    }
     return out;
 }
 

@@ -188,7 +188,9 @@ intptr_t deliver(Window* w, UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
             Window* control = recordOf(reinterpret_cast<HWND>(lp));
             const int code = HIWORD(wp);
             if (control && code == EN_CHANGE && control->byteLimit > 0) {
-                if (control->cutting) return 0;
+                if (control->cutting)
+                    return callProc(w, MSG_COMMAND, static_cast<intptr_t>(wp),
+                                    reinterpret_cast<intptr_t>(control));
                 std::string t = windowText(control);
                 if (static_cast<int>(t.size()) > control->byteLimit) {
                     // Back to the limit, at the start of a whole character.
@@ -199,6 +201,8 @@ intptr_t deliver(Window* w, UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
                     SetWindowTextW(control->hwnd, wide(t.c_str()).c_str());
                     SendMessageW(control->hwnd, EM_SETSEL, static_cast<WPARAM>(-1), -1);
                     control->cutting = false;
+                    handled = true;
+                    return 0;  // the change of the cut text has been told already
                 }
             }
             if (!forwardedNotification(control, code)) return 0;
@@ -444,7 +448,12 @@ bool isEnabled(WindowHandle h) {
 
 void setWindowText(WindowHandle h, const char* text) {
     Window* w = live(h);
-    if (w && w->hwnd) SetWindowTextW(w->hwnd, wide(text).c_str());
+    if (!w || !w->hwnd) return;
+    // What the program puts in a box is not cut to its limit.
+    const bool was = w->cutting;
+    w->cutting = true;
+    SetWindowTextW(w->hwnd, wide(text).c_str());
+    w->cutting = was;
 }
 
 std::string windowText(WindowHandle h) {

@@ -9,6 +9,26 @@ namespace plat {
 
 namespace {
 
+// The program's bytes are stored as they are, one character each (U+0000 to U+00FF), so every
+// text reads back byte for byte as the settings file gives it, whatever its encoding; ASCII is
+// the same either way. A value with characters beyond U+00FF was written by something else in
+// Unicode and reads as UTF-8.
+std::wstring storedText(const char* bytes) {
+    std::wstring out;
+    for (const char* p = bytes; p && *p; ++p)
+        out += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    return out;
+}
+
+std::string programText(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) {
+        if (c > 0xFF) return narrow(text.c_str(), static_cast<int>(text.size()));
+        out += static_cast<char>(static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
 // A stored text longer than this is not the program's: it reads as missing.
 constexpr DWORD kMaxValueBytes = 64 * 1024;
 
@@ -17,7 +37,7 @@ constexpr DWORD kMaxValueBytes = 64 * 1024;
 std::wstring rootPrefix() {
     const char* over = std::getenv("QUORVANE_SETTINGS");
     if (!over || !*over) return {};
-    std::wstring p = wide(over);
+    std::wstring p = storedText(over);
     while (!p.empty() && p.back() == L'\\') p.pop_back();
     return p.empty() ? p : p + L"\\";
 }
@@ -31,7 +51,7 @@ bool validPath(const char* keyPath) {
 }
 
 std::wstring fullPath(const char* keyPath) {
-    return rootPrefix() + wide(keyPath);
+    return rootPrefix() + storedText(keyPath);
 }
 
 // The first failed write of the run, for the player to be told once.
@@ -73,7 +93,7 @@ bool storeRead(const char* keyPath, const char* valueName, std::string& out) {
     if (RegOpenKeyExW(HKEY_CURRENT_USER, fullPath(keyPath).c_str(), 0, KEY_QUERY_VALUE, &key) !=
         ERROR_SUCCESS)
         return false;
-    const std::wstring name = wide(valueName);
+    const std::wstring name = storedText(valueName);
     DWORD type = 0, bytes = 0;
     bool ok =
         RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
@@ -91,7 +111,7 @@ bool storeRead(const char* keyPath, const char* valueName, std::string& out) {
     }
     RegCloseKey(key);
     if (!ok) return false;
-    out = narrow(text.c_str(), static_cast<int>(text.size()));
+    out = programText(text);
     return true;
 }
 
@@ -101,9 +121,9 @@ bool storeWrite(const char* keyPath, const char* valueName, const char* text) {
     if (RegCreateKeyExW(HKEY_CURRENT_USER, fullPath(keyPath).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
                         nullptr, &key, nullptr) != ERROR_SUCCESS)
         return false;
-    const std::wstring value = wide(text);
+    const std::wstring value = storedText(text);
     // One value is written whole or not at all: the registry needs no temporary file.
-    const LONG r = RegSetValueExW(key, wide(valueName).c_str(), 0, REG_SZ,
+    const LONG r = RegSetValueExW(key, storedText(valueName).c_str(), 0, REG_SZ,
                                   reinterpret_cast<const BYTE*>(value.c_str()),
                                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     const bool flushed = RegCloseKey(key) == ERROR_SUCCESS;
