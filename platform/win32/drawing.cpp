@@ -96,9 +96,7 @@ void syncCanvas(Window* w) {
     void* bits = nullptr;
     HBITMAP dib = topDownDib(cw, ch, &bits);
     if (!dib) return;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, dib);
     RECT all{0, 0, cw, ch};
     FillRect(dc, &all, solidBrush(w->background));
@@ -175,10 +173,8 @@ BitmapHandle pictureBitmap(const char* type, const char* name) {
             b->alpha = true;
             break;
         }
-    HDC screen = GetDC(nullptr);
-    b->dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    SelectObject(b->dc, dib);
+    // The memory DC comes with the first copy: most pictures are loaded at start-up and many
+    // are never drawn in a run.
     liveBitmaps().insert(b);
     return b;
 }
@@ -190,7 +186,7 @@ BitmapHandle loadBitmap(const char* name) {
 void freeBitmap(BitmapHandle b) {
     if (!isLiveBitmap(b)) return;
     liveBitmaps().erase(b);
-    DeleteDC(b->dc);
+    if (b->dc) DeleteDC(b->dc);
     DeleteObject(b->dib);
     delete b;
 }
@@ -205,6 +201,11 @@ int bitmapHeight(BitmapHandle b) {
 
 void blitPicture(HDC dc, int x, int y, BitmapHandle b) {
     if (!isLiveBitmap(b)) return;
+    if (!b->dc) {
+        b->dc = CreateCompatibleDC(nullptr);
+        if (!b->dc) return;
+        SelectObject(b->dc, b->dib);
+    }
     if (b->alpha) {
         BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         AlphaBlend(dc, x, y, b->width, b->height, b->dc, 0, 0, b->width, b->height, bf);
