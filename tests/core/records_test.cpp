@@ -2,6 +2,7 @@
 // layout, the hook table, and the end of a game.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -125,6 +126,43 @@ TEST(Text, CopyAndFormatAreBounded) {
     char name[NAME_SIZE];
     copyText(name, sizeof name, "Abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(std::strlen(name), 19u) << "a typed name keeps its first 19 characters";
+}
+
+// formatText does the game's plain conversions itself and hands everything else to the library:
+// either way the text, and where it is cut, match snprintf at every field size.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+template <typename... Args>
+void expectLibraryText(const char* format, Args... args) {
+    for (size_t size = 1; size <= 72; ++size) {
+        char ours[80], theirs[80];
+        std::memset(ours, '#', sizeof ours);
+        std::memset(theirs, '#', sizeof theirs);
+        formatText(ours, size, format, args...);
+        std::snprintf(theirs, size, format, args...);
+        ASSERT_EQ(std::memcmp(ours, theirs, sizeof ours), 0)
+            << "format \"" << format << "\" in " << size << " bytes: \"" << ours << "\" against \""
+            << theirs << "\"";
+    }
+}
+#pragma GCC diagnostic pop
+
+TEST(Text, FormatMatchesTheLibrary) {
+    expectLibraryText("%.19s you are up.", "Computer 1");
+    expectLibraryText("%.19s you are up.", "Abcdefghijklmnopqrstuvwxyz");
+    expectLibraryText("%.19s has decided to stay gaining %d points.", "", 0);
+    expectLibraryText("If %.19s rolls again, %d points will be at risk.", "Orvo Lenk", 2350);
+    expectLibraryText("%d %d %d %i", -2147483647 - 1, 2147483647, -5, 0);
+    expectLibraryText("%u %x %c%c %% 100%%", 4294967295u, 0xbeefu, 'q', 'D');
+    expectLibraryText("%s\\%s", "\\\\host", "");
+    expectLibraryText("%.0s|%.3s|%.40s", "gone", "abcdef", "short");
+    expectLibraryText("no conversion at all");
+    // handed to the library: widths, flags, length modifiers, a null string
+    expectLibraryText("%5d|%-4s|%05d", 42, "ab", -7);
+    expectLibraryText("%ld %lu", -123456789L, 99ul);
+    expectLibraryText("0x%08x", 0x1fu);
+    expectLibraryText("%s", static_cast<const char*>(nullptr));
 }
 
 TEST(Random, SeedRepeatsTheSequence) {
