@@ -3,6 +3,7 @@
 // sound starts; only a whole repaint (repaintWindow) gathers its calls into one repaint at its end.
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <bit>
@@ -26,9 +27,15 @@ Bitmap* liveBitmap(BitmapHandle b) {
 }
 
 // The canvas of a top-level window or of the window that holds a control, sized to its client.
+// The canvas is made by the first drawing: a window nothing draws on (most dialogs) shows its
+// background colour and holds no image.
 Window* drawTarget(WindowHandle h) {
     Window* w = topOf(live(h));
     if (!w || !w->surface) return nullptr;
+    if (w->canvas.isNull()) {
+        w->canvas = QImage(w->surface->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        w->canvas.fill(w->background);
+    }
     syncCanvasSize(w);
     return w;
 }
@@ -92,7 +99,7 @@ Color fromQColor(const QColor& c) {
 // The canvas and its paints
 
 void syncCanvasSize(Window* w) {
-    if (!w || !w->surface) return;
+    if (!w || !w->surface || w->canvas.isNull()) return;
     const QSize size = w->surface->size();
     if (w->canvas.size() == size) return;
     QImage next(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -104,10 +111,13 @@ void syncCanvasSize(Window* w) {
     w->canvas = next;
 }
 
-void Surface::paintEvent(QPaintEvent*) {
+void Surface::paintEvent(QPaintEvent* e) {
     Window* w = fromWidget(window());
     QPainter p(this);
-    if (w && !w->canvas.isNull()) p.drawImage(0, 0, w->canvas);
+    if (w && !w->canvas.isNull())
+        p.drawImage(0, 0, w->canvas);
+    else if (w)
+        p.fillRect(e->rect(), w->background);
 }
 
 void MainFrame::showEvent(QShowEvent* e) {
@@ -295,8 +305,11 @@ void repaintWindow(WindowHandle h) {
     gatheringWindow = outerWindow;
     gathered = outerGathered;
     if (!live(w) || !w->surface || colorRequestDepth > 0) return;
-    if (!drawn.isEmpty() && w->surface->isVisible()) w->surface->repaint(drawn);
-    w->surface->update();
+    // What was drawn is painted once: at once when the window shows, else by its first paint.
+    if (!drawn.isEmpty() && w->surface->isVisible())
+        w->surface->repaint(drawn);
+    else
+        w->surface->update();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -312,6 +325,8 @@ Color testPixel(WindowHandle h, int x, int y) {
         return fromQColor(shot.pixelColor(x, y));
     }
     syncCanvasSize(w);
+    if (w->canvas.isNull())
+        return w->surface && w->surface->rect().contains(x, y) ? fromQColor(w->background) : 0;
     if (!w->canvas.rect().contains(x, y)) return 0;
     return fromQColor(w->canvas.pixelColor(x, y));
 }
