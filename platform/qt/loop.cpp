@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
@@ -80,6 +81,9 @@ int init(int argc, char** argv) {
     // Set before the application exists, so that it is the only style ever made.
     QApplication::setStyle(new GameStyle);
     s.app = std::make_unique<QApplication>(s.argc, s.argv);
+    // The toolkit spreads some large fills and image conversions over its thread pool; the
+    // pool's threads end as soon as that work is done instead of idling for half a minute.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
     QApplication::setFont(defaultWindowFont());
     QApplication::setQuitOnLastWindowClosed(false);
     s.app->installEventFilter(keyFilter());

@@ -471,6 +471,14 @@ std::string threadList(const TaskTotals& t) {
     return s;
 }
 
+void printIdle(const XIdle& idle) {
+    std::printf(
+        "  CPU %.4f %% of a core (target: at most 0.05 %%); wake-ups %.1f per second "
+        "(main thread %.1f); %d threads: %s\n",
+        idle.cpuPercent, idle.wakeupsPerSecond, idle.mainWakeupsPerSecond, idle.after.threads,
+        threadList(idle.after).c_str());
+}
+
 void xBenchmarks(int runs, int idleMs, bool game) {
     QTemporaryDir root(QDir::tempPath() + "/qd-bench-x-XXXXXX");
     if (!root.isValid()) {
@@ -538,21 +546,51 @@ void xBenchmarks(int runs, int idleMs, bool game) {
     if (idleProcess.waitForStarted(5000)) {
         QThread::msleep(3000);  // the banner, the help and the New Game dialog are up
         const XIdle idle = measureIdle(idleProcess.processId(), idleMs);
-        std::printf("idle under X (New Game dialog and help open, timer 1 running, %.0f s):\n",
-                    idleMs / 1000.0);
         std::printf(
-            "  CPU %.4f %% of a core (target: at most 0.05 %%); wake-ups %.1f per second "
-            "(main thread %.1f); %d threads: %s\n",
-            idle.cpuPercent, idle.wakeupsPerSecond, idle.mainWakeupsPerSecond, idle.after.threads,
-            threadList(idle.after).c_str());
-        std::printf("  minimal Qt window: CPU %.4f %%, wake-ups %.1f per second; %d threads: %s\n",
-                    minIdle.cpuPercent, minIdle.wakeupsPerSecond, minIdle.after.threads,
-                    threadList(minIdle.after).c_str());
+            "idle under X, New Game dialog and help open (its name box's caret blinks), "
+            "timer 1 running, %.0f s:\n",
+            idleMs / 1000.0);
+        printIdle(idle);
     }
     stop(idleProcess);
 
+    // The board of a game waiting for its player: only timer 1 should wake the program.
     const QString script = QStringLiteral(QD_XGAME_SCRIPT);
-    if (game && QFile::exists(script) && !QStandardPaths::findExecutable("xdotool").isEmpty()) {
+    const bool haveXdotool = !QStandardPaths::findExecutable("xdotool").isEmpty();
+    if (haveXdotool && QFile::exists(script)) {
+        QProcess waiting;
+        waiting.setProcessEnvironment(env(false));
+        waiting.setProcessChannelMode(QProcess::MergedChannels);
+        waiting.start("bash", {script, program, QStringLiteral(QD_RECT_PATH),
+                               freshHome(root, "waiting"), "idle"});
+        QByteArray out;
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (!out.contains("READY") && Clock::now() < deadline &&
+               waiting.state() != QProcess::NotRunning) {
+            waiting.waitForReadyRead(200);
+            out += waiting.readAll();
+        }
+        const qint64 pid = static_cast<qint64>(field(out, "PROGRAM_PID"));
+        if (out.contains("READY") && pid > 0) {
+            QThread::msleep(1000);
+            const XIdle idle = measureIdle(pid, idleMs);
+            std::printf(
+                "idle under X, a local game waiting for its player (board focused, no "
+                "caret), timer 1 running, %.0f s:\n",
+                idleMs / 1000.0);
+            printIdle(idle);
+        } else {
+            std::printf("idle under X in a game: skipped (the game did not start)\n%s\n",
+                        out.right(1500).constData());
+        }
+        waiting.terminate();  // its exit trap ends the program it started
+        if (!waiting.waitForFinished(10000)) stop(waiting);
+    }
+    std::printf("  minimal Qt window: CPU %.4f %%, wake-ups %.1f per second; %d threads: %s\n",
+                minIdle.cpuPercent, minIdle.wakeupsPerSecond, minIdle.after.threads,
+                threadList(minIdle.after).c_str());
+
+    if (game && QFile::exists(script) && haveXdotool) {
         QProcess g;
         QProcessEnvironment e = env(false);
         e.insert("QD_BENCH_SEED", "11");
@@ -571,6 +609,10 @@ void xBenchmarks(int runs, int idleMs, bool game) {
             "  quorvane %.1f MB, minimal Qt window %.1f MB, difference %.1f MB (target: at "
             "most +5 MB)\n",
             hwm / 1024.0, minIdle.hwmKb / 1024.0, (hwm - minIdle.hwmKb) / 1024.0);
+        const int threads = out.indexOf("THREADS ");
+        if (threads >= 0)
+            std::printf("  threads at the results dialog: %s\n",
+                        out.mid(threads + 8, out.indexOf('\n', threads) - threads - 8).constData());
         if (hwm <= 0) std::printf("%s\n", out.right(1500).constData());
     } else {
         std::printf("peak memory under X through a game: skipped (needs xdotool)\n");

@@ -3,7 +3,9 @@
 # qd-bench started (DISPLAY is set): the new player's help, the New Game dialog, the question
 # about a game of computers only, the game, the results dialog. Prints the program's peak
 # resident memory ("VMHWM_KB <n>") while the results dialog is up, then ends the game with
-# "Done For Now". Usage: xgame.sh <program> <qd-e2e-rect> <work directory>
+# "Done For Now". Usage: xgame.sh <program> <qd-e2e-rect> <work directory> [idle]
+# With "idle" it starts a game of the one local player instead, closes its welcome dialog,
+# prints "PROGRAM_PID <pid>" and "READY", and waits to be ended: the board waits for the player.
 TEST_NAME=qd-bench-xgame
 . "$(dirname "$0")/../../tests/e2e/lib.sh"
 
@@ -21,6 +23,20 @@ e2e_start_program game QUORVANE_SEED=${QD_BENCH_SEED:-11}
 e2e_move_help_aside
 e2e_wait_window '^New Game of Quorvane Dice$' 20
 dialog=$WIN
+if [ "${4:-}" = idle ]; then
+    e2e_key "$dialog" alt+s
+    e2e_wait_window '^Welcome to Quorvane Dice' 10
+    e2e_key "$WIN" Return
+    e2e_wait_window_gone '^Welcome to Quorvane Dice' 10
+    e2e_wait_window '^Quorvane Dice$' 10
+    e2e_focus "$WIN"
+    echo "PROGRAM_PID $E2E_PROG_PID"
+    echo "READY"
+    sleep 600 &
+    E2E_PIDS+=("$!")
+    wait $!  # a signal ends the wait at once, and the exit trap the program
+    exit 0
+fi
 e2e_click_control "$dialog" NewGame 130 indicator
 e2e_click_control "$dialog" NewGame 131 indicator
 e2e_key "$dialog" alt+s
