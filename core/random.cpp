@@ -3,6 +3,8 @@
 // differs between standard libraries. So a seed plays the same game with every compiler.
 #include "core/random.h"
 
+#include <charconv>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -60,4 +62,14 @@ int randomFace() {
 int randomBelow(int n) {
     if (n < 1) return 0;
     return static_cast<int>(drawBelow(static_cast<uint32_t>(n)));
+}
+
+bool parseSeed(const char* text, uint32_t* out) {
+    if (!text || !out) return false;
+    const char* end = text + std::strlen(text);
+    uint64_t v = 0;
+    const auto [ptr, ec] = std::from_chars(text, end, v);
+    if (ec != std::errc() || ptr != end || ptr == text || v > UINT32_MAX) return false;
+    *out = static_cast<uint32_t>(v);
+    return true;
 }

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 void seedRandom(uint32_t seed);
+// A seed written as a whole decimal number 0..4294967295, nothing else around it; 64 bits wide
+// while parsing, so it means the same where long has 32 bits. false for any other text.
+bool parseSeed(const char* text, uint32_t* out);
 // Seeds from the operating system's entropy source (std::random_device).
 void seedRandomFromEntropy();
 // 0..32767, uniformly.

@@ -8,7 +8,8 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra libxcb1-dev
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev)
+  packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev clang-format
+    iproute2)
 fi
 missing=()
 for p in "${packages[@]}"; do

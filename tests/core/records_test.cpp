@@ -245,6 +245,34 @@ TEST(Random, ASeedGivesTheSameDrawsEverywhere) {
     EXPECT_EQ(below, (std::vector<int>{7, 16, 9, 15}));
 }
 
+TEST(Random, SeedTextIsAWholeNumberOfThirtyTwoBits) {
+    struct Case {
+        const char* text;
+        bool taken;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {"0", true, 0},
+        {"7", true, 7},
+        {"4294967295", true, 4294967295u},
+        {"4294967296", false, 0},
+        {"-1", false, 0},
+        {"", false, 0},
+        {"12abc", false, 0},
+        {" 5", false, 0},
+        {"5 ", false, 0},
+        {"99999999999999999999999", false, 0},
+        {"+5", false, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t seed = 12345;
+        EXPECT_EQ(parseSeed(c.text, &seed), c.taken) << '"' << c.text << '"';
+        EXPECT_EQ(seed, c.taken ? c.seed : 12345u) << '"' << c.text << '"';
+    }
+    uint32_t seed = 0;
+    EXPECT_FALSE(parseSeed(nullptr, &seed));
+}
+
 TEST(Layout, DefaultsAreTheLayoutOfNineteenPixelBars) {
     EXPECT_EQ(rollAreaSlots[0].left, 4);
     EXPECT_EQ(rollAreaSlots[5].left, 343);
