@@ -28,6 +28,7 @@ if [ "${4:-}" = idle ]; then
     e2e_wait_window '^Welcome to Quorvane Dice' 10
     e2e_key "$WIN" Return
     e2e_wait_window_gone '^Welcome to Quorvane Dice' 10
+    e2e_wait_window_gone '^New Game of Quorvane Dice$' 10
     e2e_wait_window '^Quorvane Dice$' 10
     e2e_focus "$WIN"
     echo "PROGRAM_PID $E2E_PROG_PID"
