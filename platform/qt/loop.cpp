@@ -2,9 +2,7 @@
 // sleeps and window timers.
 #include <QApplication>
 #include <QEventLoop>
-#include <QIcon>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -39,20 +37,6 @@ LoopState& state() {
     return *s;
 }
 
-// The toolkit's own style with one difference: a menu bar's overflow buttons get no icon. Every
-// menu bar makes those buttons as it is built, and their icons are decoded from image files
-// then, before the window can show; the game's menu always fits its window, so they never show.
-class GameStyle : public QProxyStyle {
-public:
-    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
-                       const QWidget* widget) const override {
-        if (icon == SP_ToolBarHorizontalExtensionButton ||
-            icon == SP_ToolBarVerticalExtensionButton)
-            return QIcon();
-        return QProxyStyle::standardIcon(icon, option, widget);
-    }
-};
-
 }  // namespace
 
 bool applicationCreated() {
@@ -78,8 +62,6 @@ int init(int argc, char** argv) {
     // The menu stays in the window, where the board's layout counts its height: no global menu
     // bar, whose look-up on the session bus would also cost the start-up a bus connection.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    // Set before the application exists, so that it is the only style ever made.
-    QApplication::setStyle(new GameStyle);
     s.app = std::make_unique<QApplication>(s.argc, s.argv);
     // The toolkit spreads some large fills and image conversions over its thread pool; the
     // pool's threads end as soon as that work is done instead of idling for half a minute.
