@@ -197,6 +197,15 @@ int computerGameChild(int redraws) {
                 .count());
     }
     std::printf("DRAWBOARD_US %.1f\n", median(us));
+    us.clear();
+    for (int i = 0; i < redraws; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        gameHooks.drawBoard();
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
+    }
+    std::printf("REDRAW_US %.1f\n", median(us));
     std::fflush(stdout);
     std::_Exit(0);  // the figures are out; skip the toolkit's teardown
 }
@@ -674,8 +683,11 @@ int main(int argc, char** argv) {
     std::printf("  idle peak memory: quorvane %.1f MB\n", idle.hwmKb / 1024.0);
 
     std::printf(
-        "full board redraw (DrawBoard, offscreen, median): %.1f us (target: below 1000 us)\n",
-        field(game, "DRAWBOARD_US"));
+        "full board redraw as the game asks for it (one paint, offscreen, median): %.1f us "
+        "(target: below 150 us)\n",
+        field(game, "REDRAW_US"));
+    std::printf("  DrawBoard called directly, every drawing shown at once: %.1f us\n",
+                field(game, "DRAWBOARD_US"));
     // The quick run (the CI smoke test) stays offscreen and short.
     if (underX && !quick) xBenchmarks(10, 30000, xGame);
 
