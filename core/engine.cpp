@@ -82,6 +82,13 @@ void fillNextUp(const char* line1Format, const char* line2Format) {
     formatText(nextPlayerLine2, STATUS_SIZE, line2Format, static_cast<int>(turnState.turnPoints));
 }
 
+// Every seat has finished: the game is over until "Play Again" clears the flag (resetGame), so
+// every other way out of the results ends the program.
+void endOfGame() {
+    gameFinished = 1;
+    gameHooks.gameOver();
+}
+
 void bigThrowSounds() {
     int cnt[6] = {0, 0, 0, 0, 0, 0};
     for (int v : turnState.rollArea.dice) {
@@ -128,7 +135,7 @@ void bust() {
     }
 
     if (allSeatsFinished()) {
-        gameHooks.gameOver();
+        endOfGame();
         return;
     }
     passTurn();
@@ -364,7 +371,7 @@ int doStay() {
     gameHooks.updateScoreBoard();
 
     if (allSeatsFinished()) {
-        gameHooks.gameOver();
+        endOfGame();
         return 1;
     }
     if (!computersOnly) {

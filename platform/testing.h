@@ -54,6 +54,9 @@ inline std::ostream& operator<<(std::ostream& out, ShownKind k) {
 }
 // Clicks the close box of a top-level window, as the window manager would.
 void testCloseBox(WindowHandle w);
+// The text a window or control shows on screen (a caption, a label, a box's text, a button's
+// label), in UTF-8 as the game writes texts.
+std::string testShownText(WindowHandle w);
 
 // ---------------------------------------------------------------------------------------------
 // Message boxes (messagebox.cpp)
@@ -83,6 +86,9 @@ void setModalHook(ModalHook hook);
 // The canvas colour of a window or dialog at a client point; for a control, the colour of the
 // control as it paints now (which asks its dialog for colours). 0 outside.
 Color testPixel(WindowHandle w, int x, int y);
+
+// The desktop entry the toolkit names the program's windows by ("" when none is set; loop.cpp).
+std::string testDesktopEntry();
 
 // ---------------------------------------------------------------------------------------------
 // Help (help.cpp)

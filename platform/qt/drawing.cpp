@@ -2,12 +2,17 @@
 // icons. Every call repaints the widget at once, so what is drawn is on screen before a blocking
 // sound starts; only a whole repaint (repaintWindow) gathers its calls into one repaint at its end.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
+#include <QtMath>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 
 #include "platform/picture.h"
@@ -26,17 +31,32 @@ Bitmap* liveBitmap(BitmapHandle b) {
     return b && liveBitmaps().count(b) ? b : nullptr;
 }
 
+// Sizes the canvas to its window, keeping what it holds; makes it when there is none. The canvas
+// has the pixels of the screen the window is on, so what is drawn on it at a pixel ratio of 2 is
+// drawn at twice the size rather than enlarged.
+void makeCanvas(Window* w) {
+    const QSize size = w->surface->size().expandedTo(QSize(1, 1));
+    const qreal ratio = w->surface->devicePixelRatioF();
+    if (w->canvas.deviceIndependentSize().toSize() == size && w->canvas.devicePixelRatio() == ratio)
+        return;
+    QImage next(QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)),
+                QImage::Format_RGB32);
+    next.setDevicePixelRatio(ratio);
+    next.fill(w->background);
+    if (!w->canvas.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, w->canvas);
+    }
+    w->canvas = next;
+}
+
 // The canvas of a top-level window or of the window that holds a control, sized to its client.
 // The canvas is made by the first drawing: a window nothing draws on (most dialogs) shows its
 // background colour and holds no image.
 Window* drawTarget(WindowHandle h) {
     Window* w = topOf(live(h));
     if (!w || !w->surface) return nullptr;
-    if (w->canvas.isNull()) {
-        w->canvas = QImage(w->surface->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        w->canvas.fill(w->background);
-    }
-    syncCanvasSize(w);
+    makeCanvas(w);
     return w;
 }
 
@@ -98,17 +118,10 @@ Color fromQColor(const QColor& c) {
 // ---------------------------------------------------------------------------------------------
 // The canvas and its paints
 
+// A canvas made already follows its window's size.
 void syncCanvasSize(Window* w) {
     if (!w || !w->surface || w->canvas.isNull()) return;
-    const QSize size = w->surface->size();
-    if (w->canvas.size() == size) return;
-    QImage next(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    next.fill(w->background);
-    if (!w->canvas.isNull()) {
-        QPainter p(&next);
-        p.drawImage(0, 0, w->canvas);
-    }
-    w->canvas = next;
+    makeCanvas(w);
 }
 
 void Surface::paintEvent(QPaintEvent* e) {
@@ -185,9 +198,22 @@ QImage embeddedPicture(const char* type, const char* name) {
     return image;
 }
 
+// On a screen of pixel ratio above 1 a picture is shown from its double-size drawing where
+// there is one, at the same size in the board's pixels.
+static QImage sharpestPicture(const char* type, const char* name) {
+    if (qApp->devicePixelRatio() > 1) {
+        QImage image = embeddedPicture(type, (std::string(name) + kDoubleSizeSuffix).c_str());
+        if (!image.isNull()) {
+            image.setDevicePixelRatio(2);
+            return image;
+        }
+    }
+    return embeddedPicture(type, name);
+}
+
 BitmapHandle loadBitmap(const char* name) {
-    if (!name || !QCoreApplication::instance()) return nullptr;
-    QImage image = embeddedPicture("BITMAP", name);
+    if (!name || !qApp) return nullptr;
+    QImage image = sharpestPicture("BITMAP", name);
     if (image.isNull()) return nullptr;
     auto* b = new Bitmap;
     b->image = std::move(image);
@@ -202,10 +228,10 @@ void freeBitmap(BitmapHandle b) {
 }
 
 int bitmapWidth(BitmapHandle b) {
-    return liveBitmap(b) ? b->image.width() : 0;
+    return liveBitmap(b) ? qRound(b->image.deviceIndependentSize().width()) : 0;
 }
 int bitmapHeight(BitmapHandle b) {
-    return liveBitmap(b) ? b->image.height() : 0;
+    return liveBitmap(b) ? qRound(b->image.deviceIndependentSize().height()) : 0;
 }
 
 void drawBitmap(WindowHandle h, int x, int y, BitmapHandle b) {
@@ -215,7 +241,7 @@ void drawBitmap(WindowHandle h, int x, int y, BitmapHandle b) {
         QPainter p(&w->canvas);
         p.drawImage(x, y, b->image);
     }
-    show(w, QRect(x, y, b->image.width(), b->image.height()));
+    show(w, QRect(QPoint(x, y), b->image.deviceIndependentSize().toSize()));
 }
 
 void drawText(WindowHandle h, const char* text, const Rect& r, const TextStyle& style) {
@@ -278,7 +304,8 @@ void fillRect(WindowHandle h, const Rect& r, Color c) {
 void drawIcon(WindowHandle h, int x, int y, const char* iconName) {
     Window* w = drawTarget(h);
     if (!w) return;
-    const QImage icon = embeddedPicture("ICON", iconName);
+    if (!iconName) return;
+    const QImage icon = sharpestPicture("ICON", iconName);
     if (icon.isNull()) return;
     const QRect box(x, y, 32, 32);
     {
@@ -312,23 +339,57 @@ void repaintWindow(WindowHandle h) {
         w->surface->update();
 }
 
+bool showOnScreenNow(WindowHandle h, int maxMs) {
+    Window* w = topOf(live(h));
+    if (!w || !w->widget || !w->widget->isVisible()) return false;
+    // The window's own paint, once, onto its canvas; it stands for the paint its showing asked
+    // for, so the messages handled below do not draw it again.
+    repaintWindow(w);
+    if (!live(w) || !w->widget) return false;
+    QWidget* top = w->widget->window();
+    QElapsedTimer clock;
+    clock.start();
+    // A window manager maps the window in its own time; until the window is exposed, whatever
+    // is put on it goes nowhere.
+    for (;;) {
+        QWindow* handle = top->windowHandle();
+        if (handle && handle->isExposed()) break;
+        if (clock.elapsed() >= maxMs) return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!live(w) || !w->widget) return false;
+        QThread::msleep(2);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!live(w) || !w->widget) return false;
+    w->widget->repaint();
+    // The canvas goes to the display over the connection; a round trip makes sure the display
+    // has drawn it before anything blocks.
+    QGuiApplication::sync();
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Test aids
+
+// The colour at a point given in window pixels, of an image of any pixel ratio: the upper left
+// of the pixels that stand for it.
+static Color logicalPixel(const QImage& image, int x, int y) {
+    const qreal ratio = image.devicePixelRatio();
+    if (!QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()).contains(x, y)) return 0;
+    return fromQColor(image.pixelColor(qFloor(x * ratio), qFloor(y * ratio)));
+}
 
 Color testPixel(WindowHandle h, int x, int y) {
     Window* w = live(h);
     if (!w || !w->widget) return 0;
     if (w->kind == WindowKind::Control || w->kind == WindowKind::Button) {
         // A control is rendered afresh, which also asks its dialog for colours.
-        const QImage shot = w->widget->grab().toImage();
-        if (!shot.rect().contains(x, y)) return 0;
-        return fromQColor(shot.pixelColor(x, y));
+        return logicalPixel(w->widget->grab().toImage(), x, y);
     }
     syncCanvasSize(w);
     if (w->canvas.isNull())
         return w->surface && w->surface->rect().contains(x, y) ? fromQColor(w->background) : 0;
-    if (!w->canvas.rect().contains(x, y)) return 0;
-    return fromQColor(w->canvas.pixelColor(x, y));
+    return logicalPixel(w->canvas, x, y);
 }
 
 }  // namespace plat

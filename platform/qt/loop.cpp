@@ -46,6 +46,25 @@ bool applicationCreated() {
 // ---------------------------------------------------------------------------------------------
 // Application and message loop
 
+namespace {
+
+std::string& desktopEntry() {
+    static std::string id;
+    return id;
+}
+
+}  // namespace
+
+void setDesktopEntry(const char* id) {
+    desktopEntry() = id ? id : "";
+    if (QCoreApplication::instance())
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopEntry().c_str()));
+}
+
+std::string testDesktopEntry() {
+    return QGuiApplication::desktopFileName().toStdString();
+}
+
 int init(int argc, char** argv) {
     auto& s = state();
     if (s.app || QCoreApplication::instance()) return 1;
@@ -66,6 +85,8 @@ int init(int argc, char** argv) {
     // The toolkit spreads some large fills and image conversions over its thread pool; the
     // pool's threads end as soon as that work is done instead of idling for half a minute.
     QThreadPool::globalInstance()->setExpiryTimeout(0);
+    if (!desktopEntry().empty())
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopEntry().c_str()));
     QApplication::setFont(defaultWindowFont());
     QApplication::setQuitOnLastWindowClosed(false);
     s.app->installEventFilter(keyFilter());
