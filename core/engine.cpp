@@ -32,7 +32,7 @@ int nextSeatIndex() {
 }
 
 void setStatus(const char* text) {
-    copyText(statusText, STATUS_SIZE, text);
+    if (hooksShowTexts()) copyText(statusText, STATUS_SIZE, text);
     gameHooks.drawStatusLine();
 }
 
@@ -72,7 +72,7 @@ void moveDie(DiceArea& from, DiceArea& to, int slot) {
 }
 
 void announceUp() {
-    formatText(statusText, STATUS_SIZE, "%.19s you are up.", current().name);
+    if (hooksShowTexts()) formatText(statusText, STATUS_SIZE, "%.19s you are up.", current().name);
     gameHooks.drawStatusLine();
 }
 
@@ -111,7 +111,8 @@ void bust() {
     } else if (beatScore > 500) {
         gameHooks.playSound(SOUND_FINAL_ROUND_BUST);
     }
-    formatText(statusText, STATUS_SIZE, "Sorry %.19s you busted!", current().name);
+    if (hooksShowTexts())
+        formatText(statusText, STATUS_SIZE, "Sorry %.19s you busted!", current().name);
     gameHooks.drawStatusLine();
 
     gameHooks.drawScoreNumber(0, 0);
@@ -149,6 +150,7 @@ void throwTaken() {
     const TurnState& t = turnState;
     const PlayerEntry& p = current();
     const int32_t standing = t.standingTotal;
+    if (!hooksShowTexts()) return;  // nobody would read the text
     if (standing < 500) {
         formatText(statusText, STATUS_SIZE, "%.19s you need 500 points to stay.", p.name);
     } else if (beatScore > 500) {
@@ -362,8 +364,9 @@ int acceptStay() {
 
 int doStay() {
     if (!acceptStay()) return 0;
-    formatText(statusText, STATUS_SIZE, "%.19s has decided to stay gaining %d points.",
-               current().name, static_cast<int>(turnState.turnPoints));
+    if (hooksShowTexts())
+        formatText(statusText, STATUS_SIZE, "%.19s has decided to stay gaining %d points.",
+                   current().name, static_cast<int>(turnState.turnPoints));
     gameHooks.drawStatusLine();
     gameHooks.updateScoreBoard();
 

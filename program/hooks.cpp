@@ -40,6 +40,15 @@ static void seatJoinedRedraw(int) {
     DrawBoard();
 }
 
+// The whole board as the main window's paint draws it: its hundred drawing calls reach the
+// screen in one repaint instead of one each.
+static void redrawBoard() {
+    if (mainWindow)
+        plat::repaintWindow(mainWindow);
+    else
+        DrawBoard();
+}
+
 void InstallShellHooks() {
     GameHooks h{};
     h.drawRollArea = DrawRollArea;
@@ -50,7 +59,7 @@ void InstallShellHooks() {
     h.drawStatusLine = DrawStatusLine;
     h.drawScoreNumber = DrawScoreNumber;
     h.drawScoreNumbers = DrawScoreNumbers;
-    h.drawBoard = DrawBoard;
+    h.drawBoard = redrawBoard;
     h.loadDieFaces = LoadDieFaces;
     h.setPlayButtons = SetPlayButtons;
     h.updateScoreBoard = UpdateScoreBoard;

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "platform/qt/private.h"
 
@@ -116,14 +119,19 @@ QFont defaultWindowFont() {
     return mappedFont(nullptr, 13, false, false);
 }
 
+// Worked out once per template font: every dialog of the game uses one of very few.
 DialogBaseUnits dialogBaseUnits(const char* fontName, int points) {
     DialogBaseUnits u;
     if (!QCoreApplication::instance()) return u;
+    static std::map<std::pair<std::string, int>, DialogBaseUnits> known;
+    const auto key = std::make_pair(std::string(fontName ? fontName : ""), points);
+    if (const auto it = known.find(key); it != known.end()) return it->second;
     QFontMetrics fm(dialogFont(fontName, points));
     const int total = fm.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     u.cx = (total / 26 + 1) / 2;
     u.cy = fm.height();
+    known.emplace(key, u);
     return u;
 }
 
