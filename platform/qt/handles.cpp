@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPlatformSurfaceEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -300,6 +301,62 @@ void askForDecorations(Window* w) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(top->winId()), atom,
                         atom, 32, 5, hints);
     xcb_flush(c);
+}
+
+namespace {
+
+// Qt gives every X window a colormap of its own, even one with the screen's default visual.
+// The pixels on the screen are right all the same, but a screen reader that follows colormaps
+// (xwd -root, say) then takes the windows for a different kind of window from the root: it reads
+// a window that lies wholly inside a lower window of the program through that lower window,
+// where X leaves the covered part undefined, and the box reads back black. A window with the
+// default visual is given the screen's default colormap as soon as it exists, before it is
+// mapped; one with another visual (depth 32 with alpha, say) keeps the colormap it needs.
+class DefaultColormapFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceCreated)
+            if (auto* window = qobject_cast<QWindow*>(watched)) useDefaultColormap(window);
+        return false;
+    }
+
+private:
+    static void useDefaultColormap(QWindow* window) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c) return;  // not on X
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const xcb_get_window_attributes_cookie_t ac = xcb_get_window_attributes(c, id);
+        const xcb_get_geometry_cookie_t gc = xcb_get_geometry(c, id);
+        xcb_get_window_attributes_reply_t* attrs = xcb_get_window_attributes_reply(c, ac, nullptr);
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, gc, nullptr);
+        if (attrs && geometry) {
+            for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem;
+                 xcb_screen_next(&it)) {
+                const xcb_screen_t* screen = it.data;
+                if (screen->root != geometry->root) continue;
+                if (attrs->visual == screen->root_visual &&
+                    attrs->colormap != screen->default_colormap) {
+                    const uint32_t colormap = screen->default_colormap;
+                    xcb_change_window_attributes(c, id, XCB_CW_COLORMAP, &colormap);
+                    xcb_flush(c);
+                }
+                break;
+            }
+        }
+        free(attrs);
+        free(geometry);
+    }
+};
+
+}  // namespace
+
+QObject* defaultColormapFilter() {
+    static DefaultColormapFilter* f = nullptr;
+    if (!f) f = new DefaultColormapFilter;
+    return f;
 }
 
 Rect frameRect(WindowHandle h) {

@@ -90,6 +90,7 @@ int init(int argc, char** argv) {
     QApplication::setFont(defaultWindowFont());
     QApplication::setQuitOnLastWindowClosed(false);
     s.app->installEventFilter(keyFilter());
+    s.app->installEventFilter(defaultColormapFilter());
     return 1;
 }
 

@@ -169,6 +169,9 @@ void keepOnWorkArea(QWidget* top);
 // a close box only with a system menu, a minimize box only on the main window, and never a
 // resize frame or a maximize box, since every window of ours has a fixed size.
 void askForDecorations(Window* w);
+// Gives every X window with the screen's default visual the screen's default colormap when it is
+// created; init installs it on the application.
+QObject* defaultColormapFilter();
 
 // ---------------------------------------------------------------------------------------------
 // Focus (focus.cpp)

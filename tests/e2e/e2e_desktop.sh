@@ -1,11 +1,12 @@
 #!/bin/bash
 # The program on a small desktop (1024x768), as a window manager frames, places and focuses its
 # windows: the title banner is on screen during its pause; every window stays inside the work
-# area and reads back from the screen as drawn; the help and the score board open beside the
-# main window; no fixed-size window offers maximizing or resizing and the score board offers no
-# close, and one made full screen or maximized all the same comes back to its size; after the
-# welcome the keys reach the board with the help window open; a name in Greek letters shows on
-# the score board; the score board's close leaves it for Toggle View.
+# area and reads back from the screen as drawn, by itself and as part of the whole screen (the
+# welcome and the question box too, which lie inside the main window); the help and the score
+# board open beside the main window; no fixed-size window offers maximizing or resizing and the
+# score board offers no close, and one made full screen or maximized all the same comes back to
+# its size; after the welcome the keys reach the board with the help window open; a name in
+# Greek letters shows on the score board; the score board's close leaves it for Toggle View.
 # Usage: e2e_desktop.sh <program> <qd-e2e-rect> <artefact directory>
 TEST_NAME=e2e_desktop
 export QD_E2E_SCREEN=${QD_E2E_SCREEN:-1024x768}
@@ -27,11 +28,24 @@ window_brightness() {
         -format '%[fx:int(mean*255)]' info: 2>/dev/null
 }
 
+# Mean brightness of a window's part of the whole screen read back with xwd -root, which reads a
+# window lying inside another of the same kind through the lower one (black if the program's
+# windows are not of the root's kind, visual and colormap).
+window_brightness_on_root() {
+    local x y w h
+    read -r x y < <(e2e_window_origin "$1")
+    read -r w h < <(e2e_window_size "$1")
+    convert "$2" -crop "${w}x${h}+$x+$y" +repage -colorspace gray \
+        -format '%[fx:int(mean*255)]' info: 2>/dev/null
+}
+
 # Every visible top-level window of the program lies inside the work area, frame included, and
-# reads back from the screen as something other than black.
+# reads back from the screen as something other than black, by itself and as part of the screen.
 check_windows_on_screen() {
-    local stage=$1 wl wt wr wb w l t r b shown=0 name brightness
+    local stage=$1 wl wt wr wb w l t r b shown=0 name brightness screen=$WORK/screen.png
     read -r wl wt wr wb < <(e2e_work_area)
+    xwd -root -silent 2>/dev/null | convert xwd:- "$screen" 2>/dev/null ||
+        e2e_fail "$stage: cannot read the screen with xwd -root"
     for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
         [ "$(xprop -id "$w" _NET_WM_PID 2>/dev/null | sed -n 's/.*= *//p')" = "$E2E_PROG_PID" ] ||
             continue
@@ -44,6 +58,9 @@ check_windows_on_screen() {
         fi
         brightness=$(window_brightness "$w")
         [ "${brightness:-0}" -gt 0 ] || e2e_fail "$stage: window \"$name\" reads back black"
+        brightness=$(window_brightness_on_root "$w" "$screen")
+        [ "${brightness:-0}" -gt 0 ] ||
+            e2e_fail "$stage: window \"$name\" reads back black as part of the screen (xwd -root)"
         shown=$((shown + 1))
     done
     e2e_log "$stage: $shown windows inside the work area and drawn"
@@ -121,7 +138,10 @@ e2e_click_control "$dialog" NewGame 1011 indicator
 e2e_key "$dialog" alt+s
 
 e2e_wait_window '^Welcome to Quorvane Dice!$' 10
-e2e_key "$WIN" Return
+welcome=$WIN
+sleep 0.5
+check_windows_on_screen "welcome"
+e2e_key "$welcome" Return
 e2e_wait_window_gone '^Welcome to Quorvane Dice!$' 10
 e2e_wait_window '^Score Board$' 5
 board=$WIN
