@@ -69,7 +69,9 @@ e2e_start_xvfb() {
     for n in $(seq ${QD_E2E_DISPLAYS:-90 199}); do
         [ -e "/tmp/.X$n-lock" ] && continue
         [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "${QD_E2E_SCREEN:-1280x1024}x24" -nolisten tcp >"$WORK/xvfb-$n.log" 2>&1 &
+        # -noreset: a server that resets as its last client leaves (our probe below) refuses
+        # the next connection for a moment, and a window manager started then never runs.
+        Xvfb ":$n" -screen 0 "${QD_E2E_SCREEN:-1280x1024}x24" -nolisten tcp -noreset >"$WORK/xvfb-$n.log" 2>&1 &
         local pid=$!
         deadline=$((SECONDS + 15))
         while [ $SECONDS -lt $deadline ]; do
