@@ -10,70 +10,11 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/wave.h"
 
 namespace plat {
 
 namespace {
-
-struct WaveImage {
-    unsigned channels = 0;
-    unsigned rate = 0;
-    unsigned bits = 0;
-    const unsigned char* frames = nullptr;
-    size_t frameCount = 0;
-};
-
-uint32_t le32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t le16(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-// Every length is checked against the bytes actually there before anything is read through it:
-// an image could be damaged or truncated, and a declared size is never trusted.
-bool parseWave(const unsigned char* data, size_t size, WaveImage& w) {
-    if (!data || size < 12) return false;
-    if (std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
-    uint32_t riffSize = le32(data + 4);
-    if (riffSize < 4 || riffSize > size - 8) return false;
-    size_t end = 8 + static_cast<size_t>(riffSize);
-
-    bool haveFormat = false;
-    size_t pos = 12;
-    while (end - pos >= 8) {
-        const unsigned char* chunk = data + pos;
-        uint32_t length = le32(chunk + 4);
-        if (length > end - pos - 8) return false;
-        const unsigned char* body = chunk + 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (length < 16) return false;
-            unsigned tag = le16(body);
-            w.channels = le16(body + 2);
-            w.rate = le32(body + 4);
-            unsigned blockAlign = le16(body + 12);
-            w.bits = le16(body + 14);
-            if (tag != 1) return false;
-            if (w.channels != 1 && w.channels != 2) return false;
-            if (w.bits != 8 && w.bits != 16) return false;
-            if (w.rate < 1000 || w.rate > 192000) return false;
-            if (blockAlign != w.channels * w.bits / 8) return false;
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat) return false;
-            size_t frameBytes = w.channels * w.bits / 8;
-            w.frames = body;
-            w.frameCount = length / frameBytes;
-            return true;
-        }
-        // Chunks are padded to an even length.
-        size_t advance = 8 + static_cast<size_t>(length) + (length & 1);
-        if (advance > end - pos) return false;
-        pos += advance;
-    }
-    return false;
-}
 
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
