@@ -179,7 +179,7 @@ const std::vector<Malformed>& malformed() {
         {"type 18", 18, nullptr},
         {"type 19", 19, nullptr},
         {"type 22", 22, nullptr},
-        {"type 24", 24, nullptr},
+        {"type 26", 26, nullptr},
         {"type 25", 25, nullptr},
         {"type -1", -1, nullptr},
         {"type huge", 0x7fffffff, nullptr},
