@@ -20,6 +20,8 @@
 
 using testmail::area;
 using testmail::record;
+using testnet::drain;
+using testnet::sendRaw;
 using testnet::waitFor;
 
 namespace {
@@ -48,34 +50,6 @@ struct Snapshot {
     }
     bool operator==(const Snapshot& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
-
-// Records a raw peer has received, read until the line has been quiet for a moment.
-std::vector<MailMessage> drain(int peer, int quietMs = 60) {
-    std::vector<MailMessage> got;
-    std::string in;
-    char buffer[8192];
-    auto last = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - last < std::chrono::milliseconds(quietMs)) {
-        const long n = plat::sockRecv(peer, buffer, sizeof buffer);
-        if (n > 0) {
-            in.append(buffer, static_cast<size_t>(n));
-            last = std::chrono::steady_clock::now();
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    while (in.size() >= sizeof(MailMessage)) {
-        MailMessage m;
-        std::memcpy(&m, in.data(), sizeof m);
-        got.push_back(m);
-        in.erase(0, sizeof m);
-    }
-    return got;
-}
-
-void sendRaw(int peer, const MailMessage& m) {
-    ASSERT_TRUE(testnet::writeAll(peer, &m, sizeof m));
-}
 
 // Polls until a record from the peer's connection has been taken in (the bytes are in flight).
 void pollUntilRead(int32_t connection) {
