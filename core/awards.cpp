@@ -82,7 +82,7 @@ int testAward(int index, int32_t value) {
     if (index < 0 || index >= AWARD_COUNT) return 0;
     if (value <= awards[index].value) return 0;
     const char* holder = "";
-    if (currentSeat >= 0 && currentSeat < MAX_SEATS) holder = players[currentSeat].name;
+    if (const PlayerEntry* p = currentPlayer()) holder = p->name;
     char name[NAME_SIZE];
     copyText(name, sizeof name, holder);  // a name from mail may lack its terminator
     setAward(index, name, value);

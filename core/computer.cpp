@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "core/expert.h"
 #include "core/hooks.h"
 #include "core/layout.h"
 #include "core/random.h"
@@ -73,9 +74,10 @@ bool decideToRoll(const ComputerHold& hold, int count) {
     const TurnState& t = turnState;
     const int32_t T = t.bankedPoints + t.setPoints + t.rollPoints;
     const int R = count - hold.used;
-    const int own = currentSeat >= 0 && currentSeat < MAX_SEATS ? players[currentSeat].score : 0;
+    const PlayerEntry* self = currentPlayer();
+    const int own = self != nullptr ? self->score : 0;
     int32_t top = own;
-    const int seats = seatCount < 1 ? 1 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount);
+    const int seats = seatsInPlay();
     for (int i = 0; i < seats; ++i) {
         if (players[i].score > top) top = players[i].score;
     }
@@ -130,96 +132,55 @@ void queueComputerRoll() {
 ComputerHold planComputerHold(const DiceArea& area) {
     const TurnState& t = turnState;
     ComputerHold hold{};
-    const int twos = gameOptions.twosRule != 0;
-    tripleBase[1] = twos ? 0 : 200;
 
+    // Right after a throw the dice lie in slots 0 to count-1; nothing beyond them is read.
     int count = area.count;
     if (count < 0) count = 0;
     if (count > 6) count = 6;
-    int cnt[6] = {0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < count; ++i) {
-        int v = area.dice[i];
-        if (v >= 1 && v <= 6) ++cnt[v - 1];
-    }
+    DiceArea thrown{};
+    for (int i = 0; i < count; ++i) thrown.dice[i] = area.dice[i];
+    thrown.count = count;
+    const DiceAnalysis a = analyseDice(thrown);
+
     auto pickFace = [&](int faceIndex) {
         for (int i = 0; i < count; ++i) {
-            if (area.dice[i] == faceIndex + 1) hold.picked[i] = 1;
+            if (thrown.dice[i] == faceIndex + 1) hold.picked[i] = 1;
         }
     };
     auto pickFirst = [&](int faceIndex) {
         for (int i = 0; i < count; ++i) {
-            if (area.dice[i] == faceIndex + 1) {
+            if (thrown.dice[i] == faceIndex + 1) {
                 hold.picked[i] = 1;
                 return;
             }
         }
     };
 
-    int kf = t.carryFace;
-    int kn = t.carryCount;
-    if (kf < 0 || kf > 5 || kn < 0 || kn > 6) {
-        kf = -1;
-        kn = 0;
+    // Every n of a kind and the collected kind are taken; the working score only gates the
+    // single 1's and 5's below.
+    int32_t score = a.kindPoints;
+    int used = a.kindDice;
+    for (int f = 0; f < 6; ++f) {
+        if (a.kindFace[f]) pickFace(f);
     }
-    int s1 = t.singleOneHolds;
-    int32_t score = 0;
-    int used = 0;
-    bool kindScored = false;
-
-    bool straight = false;
-    if (count == 6 && cnt[0] == 1 && cnt[1] == 1 && cnt[2] == 1 && cnt[3] == 1 && cnt[4] == 1 &&
-        cnt[5] == 1) {
-        straight = true;
-        score = 1500;
-        used = 6;
-    }
-    if (kn > 0 && kf >= 0 && cnt[kf] > 0) {
-        score =
-            tripleBase[kf] * intPower(2, kn + cnt[kf] - 3) - tripleBase[kf] * intPower(2, kn - 3);
-        kn += cnt[kf];
-        used += cnt[kf];
-        pickFace(kf);
-        kindScored = true;
-    }
-    for (int i = 0; i < 6; ++i) {
-        if (cnt[i] >= 3 && i != kf && !(twos && i == 1)) {
-            score += tripleBase[i] * intPower(2, cnt[i] - 3);
-            kf = i;
-            kn = cnt[i];
-            used += cnt[i];
-            pickFace(i);
-            kindScored = true;
-        }
-    }
+    // Chasing: every die set aside so far in this set was a single 1 held on its own.
     bool chasing = false;
     bool onePicked = false;
-    if (cnt[0] > 0 && cnt[0] < 3 && kf != 0 && !straight) {
-        chasing = s1 == t.setAside.count;
-        ++s1;
-        used += chasing ? 1 : cnt[0];
+    if (a.singleOnes > 0) {
+        chasing = t.singleOneHolds == t.setAside.count;
+        used += chasing ? 1 : a.singleOnes;
         if (score == 0) {
             pickFirst(0);
             onePicked = true;
         }
-        score += 100 * cnt[0];
+        score += 100 * a.singleOnes;
     }
-    if (cnt[4] > 0 && cnt[4] < 3 && kf != 4 && !straight && !chasing) {
-        used += cnt[4];
+    if (a.singleFives > 0 && !chasing) {
+        used += a.singleFives;
         if (!onePicked && score == 0) pickFirst(4);
-        score += 50 * cnt[4];
+        score += 50 * a.singleFives;
     }
-    if (count == 6) {
-        int pairs = 0;
-        for (int i = 0; i < 6; ++i) {
-            if (cnt[i] == 2)
-                pairs += 1;
-            else if (cnt[i] == 4)
-                pairs += 2;
-            else if (cnt[i] == 6)
-                pairs = 3;
-        }
-        if (pairs == 3 && (!kindScored || score < 750)) used = 6;
-    }
+    if (a.threePairs && (!a.kindScored || score < 750)) used = 6;
     if (used == count) {
         for (int i = 0; i < count; ++i) hold.picked[i] = 1;
     }
@@ -260,7 +221,7 @@ void computerTick() {
         if (networkGame) gameHooks.sendBoardMail(NMT_ROLLED, 1);
         doRoll();
         if (turnState.bustFlag == 1) return;  // the turn has passed
-        int p = planComputerMove(turnState.rollArea);
+        int p = planCurrentSeatMove(turnState.rollArea);
         if (p > 0) {
             computerActions[p] = CA_PAUSE;
             computerActions[p + 1] = CA_PAUSE;

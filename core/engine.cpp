@@ -20,13 +20,10 @@ PlayerEntry& seat(int index) {
     if (index < 0 || index >= MAX_SEATS) index = 0;
     return players[index];
 }
+// Seat 0 stands in while no seat has the turn, so a text always has a name.
 PlayerEntry& current() {
-    return seat(currentSeat);
-}
-
-int seatsInPlay() {
-    if (seatCount < 1) return 1;
-    return seatCount > MAX_SEATS ? MAX_SEATS : seatCount;
+    PlayerEntry* p = currentPlayer();
+    return p != nullptr ? *p : players[0];
 }
 
 int nextSeatIndex() {
@@ -121,9 +118,7 @@ void bust() {
 
     if (testAward(AWARD_BIGGEST_BUST, t.turnPoints)) gameHooks.playSound(SOUND_AWARD);
 
-    if (beatScore > 500 && currentSeat >= 0 && currentSeat < MAX_SEATS) {
-        finalTotals[currentSeat] = t.standingTotal;
-    }
+    if (beatScore > 500 && currentPlayer() != nullptr) finalTotals[currentSeat] = t.standingTotal;
 
     if (!allSeatsFinished() && !computersOnly) {
         gameHooks.updateScoreBoard();
@@ -352,7 +347,7 @@ int acceptStay() {
             gameHooks.playSound(SOUND_TARGET_REACHED);
         }
         beatScore = p.score;
-        if (currentSeat >= 0 && currentSeat < MAX_SEATS) finalTotals[currentSeat] = p.score;
+        if (currentPlayer() != nullptr) finalTotals[currentSeat] = p.score;
     }
     if (awarded) gameHooks.playSound(SOUND_AWARD);
     return 1;

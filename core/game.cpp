@@ -6,6 +6,7 @@
 #include "core/awards.h"
 #include "core/computer.h"
 #include "core/engine.h"
+#include "core/expert.h"
 #include "core/hooks.h"
 #include "core/scoring.h"
 #include "core/text.h"
@@ -28,12 +29,6 @@ constexpr TurnState initialTurn() {
 
 void clearArea(DiceArea& area) {
     area = DiceArea{};
-}
-
-// Loops over the seats in play never leave the table, whatever seatCount holds.
-int seatsInPlay() {
-    if (seatCount < 0) return 0;
-    return seatCount > MAX_SEATS ? MAX_SEATS : seatCount;
 }
 }  // namespace
 
@@ -74,6 +69,7 @@ void resetGame() {
     }
     gameFinished = 0;
     beatScore = 500;
+    setComputerLevels(expertComputerPlayers == 1 ? ExpertLevel : StandardLevel);
     resetTurn();
     gameHooks.drawNamePlate();
 }
@@ -106,10 +102,21 @@ void resetSet() {
     gameHooks.drawSetAsideArea();
 }
 
+int seatsInPlay() {
+    if (seatCount < 0) return 0;
+    return seatCount > MAX_SEATS ? MAX_SEATS : seatCount;
+}
+
+PlayerEntry* currentPlayer() {
+    if (currentSeat < 0 || currentSeat >= MAX_SEATS) return nullptr;
+    return &players[currentSeat];
+}
+
 int currentSeatIsHere() {
-    if (currentSeat < 0 || currentSeat >= MAX_SEATS) return 0;
+    const PlayerEntry* p = currentPlayer();
+    if (p == nullptr) return 0;
     // Both fields may arrive in mail unterminated; compare within the field only.
-    return std::strncmp(players[currentSeat].machineName, localMachineName, NAME_SIZE) == 0 ? 1 : 0;
+    return std::strncmp(p->machineName, localMachineName, NAME_SIZE) == 0 ? 1 : 0;
 }
 
 int allSeatsFinished() {
@@ -164,6 +171,8 @@ void initGameRecords() {
     selectAllClick = 0;
     clearComputerQueue();
     offerSpecialName = 1;
+    expertComputerPlayers = 0;
+    setComputerLevels(StandardLevel);
     initAwardRecords();
     tripleBase[1] = 200;
 }

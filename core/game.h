@@ -84,6 +84,12 @@ extern char localMachineName[NAME_SIZE];
 void resetGame();
 void resetTurn();
 void resetSet();
+// seatCount kept within the table (0..MAX_SEATS), so a loop over the seats in play never leaves
+// it, whatever seatCount holds.
+int seatsInPlay();
+// The row of the seat whose turn it is; null while currentSeat is outside the table (between
+// games, or a value from mail).
+PlayerEntry* currentPlayer();
 int currentSeatIsHere();
 int allSeatsFinished();
 int remoteSeatCount();

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 void seedRandom(uint32_t seed);
+// A seed written as a whole decimal number 0..4294967295, nothing else around it; 64 bits wide
+// while parsing, so it means the same where long has 32 bits. false for any other text.
+bool parseSeed(const char* text, uint32_t* out);
 // Seeds from the operating system's entropy source (std::random_device).
 void seedRandomFromEntropy();
 // 0..32767, uniformly.
@@ -13,3 +16,7 @@ int randomNumber();
 int randomFace();
 // 0..n-1, uniformly; 0 when n < 1.
 int randomBelow(int n);
+
+// How every draw maps 32-bit words onto 0..n-1 without bias, asking next(context) for words;
+// 0 when n is 0. Exposed so the mapping can be checked with words chosen by hand.
+uint32_t mapToRange(uint32_t n, uint32_t (*next)(void*), void* context);

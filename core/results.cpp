@@ -9,13 +9,6 @@
 #include "core/soundevents.h"
 #include "core/text.h"
 
-namespace {
-int seatsInPlay() {
-    if (seatCount < 0) return 0;
-    return seatCount > MAX_SEATS ? MAX_SEATS : seatCount;
-}
-}  // namespace
-
 void chooseWinner() {
     winnerSeat = 0;
     const int n = seatsInPlay();

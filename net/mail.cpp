@@ -77,10 +77,6 @@ void send(int32_t connection, MailMessage& record) {
     if (netSocket && connection >= 0) netSocket->sendAll(connection, &record, sizeof record);
 }
 
-int seatsInPlay() {
-    return std::clamp<int32_t>(seatCount, 0, MAX_SEATS);
-}
-
 int rowOfConnection(int32_t connection) {
     if (connection < 0) return -1;
     for (int i = 0; i < MAX_SEATS; ++i) {
@@ -94,13 +90,15 @@ void setStatusf(const char* format, const char* name) {
     gameHooks.drawStatusLine();
 }
 
+// Seat 0 stands in while no seat has the turn, so a text always has a name.
 const char* currentName() {
-    const int s = std::clamp<int32_t>(currentSeat, 0, MAX_SEATS - 1);
-    return players[s].name;
+    const PlayerEntry* p = currentPlayer();
+    return p != nullptr ? p->name : players[0].name;
 }
 
 bool currentIsComputer() {
-    return currentSeat >= 0 && currentSeat < MAX_SEATS && players[currentSeat].kind == Computer;
+    const PlayerEntry* p = currentPlayer();
+    return p != nullptr && p->kind == Computer;
 }
 
 // --- Handling every machine shares.
@@ -220,9 +218,10 @@ bool hostAccepts(MailMessage& m) {
     copyText(m.from, sizeof m.from, players[row].machineName);
     if (m.type == NMT_JOIN) return false;  // already seated
     if (m.type == NMT_ROLL || m.type == NMT_STAY || m.type == NMT_HOLD || m.type == NMT_UNHOLD) {
-        if (currentSeat < 0 || currentSeat >= seatsInPlay()) return false;
-        const PlayerEntry& p = players[currentSeat];
-        if (p.kind != Remote || p.connection != m.connection) return false;
+        // Only the seat whose turn it is, and only a seat in play.
+        const PlayerEntry* p = currentPlayer();
+        if (p == nullptr || currentSeat >= seatsInPlay()) return false;
+        if (p->kind != Remote || p->connection != m.connection) return false;
         const BoardBlock b = boardOf(m);
         const bool keepsSetAside = m.type == NMT_ROLL || m.type == NMT_STAY;
         if (!isRearrangement(b.rollArea, b.holdArea, keepsSetAside ? &b.setAside : nullptr))

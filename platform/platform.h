@@ -142,6 +142,12 @@ enum class Metric {
 };
 int systemMetric(Metric m);
 
+// Shows an item of the main window's menu bar with or without a check mark; false when the
+// window has no item with that command id.
+bool checkMenuItem(WindowHandle w, int id, bool checked);
+// 1 when the item shows a check mark, 0 when it does not, -1 when there is no such item.
+int menuItemChecked(WindowHandle w, int id);
+
 // Synchronous message to a window procedure.
 intptr_t sendMessage(WindowHandle w, unsigned msg, intptr_t wParam = 0, intptr_t lParam = 0);
 // Queued message, handled by the next turn of a message loop.

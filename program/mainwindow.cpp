@@ -6,12 +6,14 @@
 #include "core/awards.h"
 #include "core/computer.h"
 #include "core/engine.h"
+#include "core/expert.h"
 #include "core/game.h"
 #include "core/layout.h"
 #include "net/mail.h"
 #include "net/roles.h"
 #include "program/shell.h"
 #include "resources/ids.h"
+#include "settings/settings.h"
 #include "setup/dialogs.h"
 #include "shell/app.h"
 #include "shell/banner/banner.h"
@@ -67,6 +69,22 @@ void toggleAwards() {
     }
 }
 
+}  // namespace
+
+void ApplyExpertSetting() {
+    ReadExpertSetting();
+    plat::checkMenuItem(mainWindow, CMD_EXPERT, expertComputerPlayers == 1);
+}
+
+// The choice is stored at once; the games started from now on play with it.
+void ToggleExpertComputers(plat::WindowHandle window) {
+    expertComputerPlayers = expertComputerPlayers == 1 ? 0 : 1;
+    WriteExpertSetting(expertComputerPlayers);
+    plat::checkMenuItem(window, CMD_EXPERT, expertComputerPlayers == 1);
+}
+
+namespace {
+
 // 1 when the command is one of the main window's; 0 sends it to default processing.
 int handleCommand(plat::WindowHandle window, int id) {
     switch (id) {
@@ -82,6 +100,9 @@ int handleCommand(plat::WindowHandle window, int id) {
             return 1;
         case CMD_DICE:
             RunDiceStyleDialog();
+            return 1;
+        case CMD_EXPERT:
+            ToggleExpertComputers(window);
             return 1;
         case CMD_EXIT:
             exitNotice();
@@ -139,7 +160,7 @@ int handleCommand(plat::WindowHandle window, int id) {
 }
 
 void mouseDown(intptr_t lParam, bool selectAll) {
-    if (!currentSeatIsHere() || players[currentSeat].kind == Computer) return;
+    if (!currentSeatIsHere() || currentPlayer()->kind == Computer) return;
     if (selectAll) selectAllClick = 1;
     selectDieAt(plat::pointX(lParam), plat::pointY(lParam));
     if (selectAll) selectAllClick = 0;

@@ -23,10 +23,6 @@ namespace {
 using namespace GameResultsIds;
 static_assert(SEAT_ROWS == MAX_SEATS, "a row of the results for every seat");
 
-int seatsInPlay() {
-    return seatCount < 0 ? 0 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount);
-}
-
 void closeNextPlayer(plat::WindowHandle dlg) {
     if (networkGame == 1) {
         // Play resumes once every human seat's machine has said it is ready.

@@ -19,6 +19,11 @@ void ShowMainWindow();
 // Fills the core's hook table with the shell's drawing, sound, dialog and awards routines, and
 // the network code's hook table with the window's answers to it.
 void InstallShellHooks();
+// The Game menu's "&Expert Computer Players" check item: ApplyExpertSetting reads the stored
+// choice and checks the item to match; ToggleExpertComputers (its command) flips the choice,
+// stores it and checks the item. The choice applies to the Computer seats of games started after.
+void ApplyExpertSetting();
+void ToggleExpertComputers(plat::WindowHandle window);
 // Roll and Stay buttons: both enabled with the focus on Roll, or both disabled.
 void SetPlayButtons(int enabled);
 

@@ -1,5 +1,6 @@
 // The program's start-up steps before the message loop: the socket and machine identity, the
 // main window with its buttons and timer, and every picture, sound and start-up setting.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -73,14 +74,20 @@ int LoadGameResources() {
 
     LoadGameSounds();
     ReadSoundSettings();
+    ApplyExpertSetting();
     ReadSetting(MainKey, Player, players[0].name, NAME_SIZE, "Player1");
 
     // Seeded once from the system's entropy: every run gets its own dice. Tests fix the seed.
     const char* seed = std::getenv("QUORVANE_SEED");
-    if (seed && *seed)
-        seedRandom(static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)));
-    else
+    uint32_t fixed = 0;
+    if (seed && *seed && parseSeed(seed, &fixed)) {
+        seedRandom(fixed);
+    } else {
+        if (seed && *seed)
+            std::fprintf(stderr,
+                         "QUORVANE_SEED: \"%.40s\" is not a seed 0 to 4294967295; ignored\n", seed);
         seedRandomFromEntropy();
+    }
     return 1;
 }
 

@@ -13,6 +13,7 @@ enum Command : int {
     CMD_SOUNDS = 12,
     CMD_SCORE = 13,
     CMD_EXIT = 14,
+    CMD_EXPERT = 15,  // "&Expert Computer Players", a check item
     CMD_AWARDS = 17,
     CMD_RESET_AWARDS = 19,
     CMD_HELP_CONTENTS = 21,

@@ -14,8 +14,13 @@ using plat::MenuTemplate;
 constexpr MenuItem SEPARATOR = {nullptr, 0, nullptr, 0};
 
 const MenuItem gameItems[] = {
-    {"&New...", CMD_NEW, nullptr, 0}, SEPARATOR, {"So&und...", CMD_SOUNDS, nullptr, 0},
-    {"&Dice", CMD_DICE, nullptr, 0},  SEPARATOR, {"E&xit", CMD_EXIT, nullptr, 0},
+    {"&New...", CMD_NEW, nullptr, 0},
+    SEPARATOR,
+    {"So&und...", CMD_SOUNDS, nullptr, 0},
+    {"&Dice", CMD_DICE, nullptr, 0},
+    {"&Expert Computer Players", CMD_EXPERT, nullptr, 0},
+    SEPARATOR,
+    {"E&xit", CMD_EXIT, nullptr, 0},
 };
 const MenuItem scoreItems[] = {
     {"&Toggle View", CMD_SCORE, nullptr, 0},

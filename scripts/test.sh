@@ -27,6 +27,7 @@ build-fuzz/qd-fuzz-corpus build-fuzz/corpus
 (cd build-fuzz && UBSAN_OPTIONS=print_stacktrace=1 ./qd-fuzz-mail -max_total_time="$fuzz_seconds" \
    -max_len=1024 -print_final_stats=1 corpus) || status=1
 
-echo "== layering check"
+echo "== layering and format checks"
 bash scripts/check-layering.sh || status=1
+bash scripts/check-format.sh || status=1
 exit $status

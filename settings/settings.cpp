@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/expert.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -48,6 +49,7 @@ const char* const valueNames[] = {
     "Die Color5",
     "Die Color6",
     "First Time",
+    "Expert Computers",
 };
 static_assert(std::size(valueNames) == SettingValueCount, "one stored name for every value");
 
@@ -150,4 +152,15 @@ void ReadSoundSettings() {
     soundLevelComputer = readSwitch(SoundsComputer, "0");
     soundLevelNetwork = readSwitch(SoundsNetwork, "0");
     soundsOn = readSwitch(SoundsOn, "1");
+}
+
+int ReadExpertSetting() {
+    char text[80];
+    ReadSetting(MainKey, ExpertComputers, text, sizeof text, "0");
+    expertComputerPlayers = settingDecimal(text) == 1 ? 1 : 0;
+    return expertComputerPlayers;
+}
+
+int WriteExpertSetting(int on) {
+    return WriteSetting(MainKey, ExpertComputers, on ? "1" : "0");
 }

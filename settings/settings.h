@@ -37,6 +37,7 @@ enum SettingValue {
     DieColor5,
     DieColor6,
     FirstTime,
+    ExpertComputers,
     SettingValueCount
 };
 
@@ -63,3 +64,9 @@ extern int32_t soundLevelComputer;
 extern int32_t soundLevelNetwork;
 // Reads the switch and the levels from the settings store.
 void ReadSoundSettings();
+
+// The Game menu's "expert computer players" choice, as stored: on only for a stored 1, so a file
+// written before the choice existed reads as off. Read sets the core's expertComputerPlayers;
+// write stores "1" or "0" and returns 1 when stored.
+int ReadExpertSetting();
+int WriteExpertSetting(int on);

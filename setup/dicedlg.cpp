@@ -26,7 +26,7 @@ intptr_t DiceStyleDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam,
                 if (!plat::isButtonChecked(dlg, ID_STYLE0 + i)) continue;
                 LoadDieFaces(i);
                 lastPickedStyle = i;
-                if (currentSeat >= 0 && currentSeat < MAX_SEATS) players[currentSeat].diceStyle = i;
+                if (PlayerEntry* p = currentPlayer()) p->diceStyle = i;
                 DrawDiceAreas();
                 break;
             }

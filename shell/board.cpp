@@ -152,8 +152,8 @@ void DrawScoreNumbers() {
     DrawScoreNumber(0, turnState.rollPoints);
     DrawScoreNumber(1, turnState.setPoints);
     DrawScoreNumber(2, turnState.bankedPoints);
-    const int seat = (currentSeat >= 0 && currentSeat < MAX_SEATS) ? currentSeat : -1;
-    DrawScoreNumber(3, seat >= 0 ? players[seat].score : 0);
+    const PlayerEntry* p = currentPlayer();
+    DrawScoreNumber(3, p != nullptr ? p->score : 0);
     DrawScoreNumber(4, turnState.standingTotal);
 }
 
@@ -181,8 +181,8 @@ void DrawNamePlate() {
     if (!mainWindow) return;
     BlitBitmap(namePlateRect.left - 4, namePlateRect.top - 4, namePlateBitmap);
     char name[NAME_SIZE];
-    copyText(name, sizeof name,
-             (currentSeat >= 0 && currentSeat < MAX_SEATS) ? players[currentSeat].name : "");
+    const PlayerEntry* p = currentPlayer();
+    copyText(name, sizeof name, p != nullptr ? p->name : "");
     plat::TextStyle style;
     style.text = plat::rgb(255, 0, 0);
     style.background = plat::rgb(0, 0, 0);

@@ -21,10 +21,6 @@ constexpr plat::Color leaderText = plat::rgb(0, 0, 191);
 // it so the board looks the same under every desktop theme.
 constexpr plat::Color leaderBackground = plat::rgb(180, 180, 180);
 
-int seatsInPlay() {
-    return seatCount < 0 ? 0 : (seatCount > MAX_SEATS ? MAX_SEATS : seatCount);
-}
-
 void setHeaderTexts(plat::WindowHandle w) {
     switch (gameOptions.targetScore) {
         case 5000:

@@ -83,8 +83,8 @@ void PlayGameSound(int code) {
     if (!soundsOn) return;
     int32_t level = 1;
     // Between turns the seat index can stand one past the table; that counts as "no kind".
-    if (currentSeat >= 0 && currentSeat < MAX_SEATS) {
-        switch (players[currentSeat].kind) {
+    if (const PlayerEntry* p = currentPlayer()) {
+        switch (p->kind) {
             case Local:
                 level = soundLevelLocal;
                 break;

@@ -57,6 +57,7 @@ void addMenuItems(QMenu* menu, const MenuItem* items, int count, Window* w) {
         } else {
             QAction* a = menu->addAction(fromText(item.text));
             const int id = item.id;
+            w->menuActions[id] = a;
             QObject::connect(a, &QAction::triggered,
                              [w, id] { callProc(live(w), MSG_COMMAND, id & 0xFFFF, 0); });
         }
@@ -69,6 +70,24 @@ QPixmap iconPixmap(const char* name) {
 }
 
 }  // namespace
+
+bool checkMenuItem(WindowHandle h, int id, bool checked) {
+    Window* w = live(h);
+    if (!w) return false;
+    auto it = w->menuActions.find(id);
+    if (it == w->menuActions.end() || !it->second) return false;
+    it->second->setCheckable(true);
+    it->second->setChecked(checked);
+    return true;
+}
+
+int menuItemChecked(WindowHandle h, int id) {
+    Window* w = live(h);
+    if (!w) return -1;
+    auto it = w->menuActions.find(id);
+    if (it == w->menuActions.end() || !it->second) return -1;
+    return it->second->isChecked() ? 1 : 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Registry

@@ -3,6 +3,7 @@
 // the others, in the order of platform.h.
 #pragma once
 
+#include <QAction>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -44,6 +45,7 @@ struct Window {
     std::string text;  // the text as given, for controls that show it transformed
     bool hasCaption = false;
     bool hasMenu = false;
+    std::map<int, QPointer<QAction>> menuActions;  // the menu bar's items by command id
     // modal state
     bool modal = false;
     bool ended = false;

@@ -71,6 +71,9 @@ TEST_F(CoreTest, EqualValueDoesNotTakeTheRecord) {
     EXPECT_STREQ(awards[AWARD_SINGLE_TURN].holder, "Orvo Lenk");
     EXPECT_EQ(testAward(AWARD_SINGLE_TURN, 1001), 1);
     EXPECT_STREQ(awards[AWARD_SINGLE_TURN].holder, "Alice");
+    // Indexes outside the seven records are refused, however large the value.
+    EXPECT_EQ(testAward(-1, 1 << 30), 0);
+    EXPECT_EQ(testAward(AWARD_COUNT, 1 << 30), 0);
 }
 
 TEST_F(CoreTest, CheckTextOfAFourDigitValueHas16HexDigits) {

@@ -33,16 +33,28 @@ struct HoldCase {
     std::vector<int> dice;
     std::vector<int> picked;
     int left;  // dice left to throw as the planner counts them
+    // The set so far: dice set aside, holds of single 1's, the kind being collected.
+    int setAside = 0;
+    int singleOneHolds = 0;
+    int carryFace = -1;
+    int carryCount = 0;
 };
 
 class ComputerHolds : public Computer_, public ::testing::WithParamInterface<HoldCase> {};
 
-TEST_P(ComputerHolds, AtTheStartOfASet) {
-    lay(GetParam().dice);
-    ComputerHold h = planComputerHold(turnState.rollArea);
-    EXPECT_EQ(pickedSlots(h), GetParam().picked) << GetParam().what;
-    EXPECT_EQ(static_cast<int>(GetParam().dice.size()) - h.used, GetParam().left)
-        << GetParam().what;
+TEST_P(ComputerHolds, PickedFromTheThrow) {
+    const HoldCase& c = GetParam();
+    resetTurn();
+    turnState.setAside.count = c.setAside;
+    turnState.singleOneHolds = c.singleOneHolds;
+    turnState.carryFace = c.carryFace;
+    turnState.carryCount = c.carryCount;
+    DiceArea area{};
+    for (size_t i = 0; i < c.dice.size(); ++i) area.dice[i] = c.dice[i];
+    area.count = static_cast<int32_t>(c.dice.size());
+    ComputerHold h = planComputerHold(area);
+    EXPECT_EQ(pickedSlots(h), c.picked) << c.what;
+    EXPECT_EQ(static_cast<int>(c.dice.size()) - h.used, c.left) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +65,27 @@ INSTANTIATE_TEST_SUITE_P(
         HoldCase{"a straight is held whole", {3, 1, 4, 6, 5, 2}, {0, 1, 2, 3, 4, 5}, 0},
         HoldCase{"three pairs are held whole", {2, 3, 3, 2, 4, 4}, {0, 1, 2, 3, 4, 5}, 0},
         HoldCase{"one 5 when nothing else scores", {3, 5, 4, 5, 6, 2}, {1}, 4},
-        HoldCase{"both kinds", {4, 4, 4, 6, 6, 6}, {0, 1, 2, 3, 4, 5}, 0}));
+        HoldCase{"both kinds", {4, 4, 4, 6, 6, 6}, {0, 1, 2, 3, 4, 5}, 0},
+        HoldCase{"a chased 1 counts alone, with another 1", {1, 3, 1, 4, 6, 6}, {0}, 5},
+        HoldCase{"a chased 1 leaves the 5's", {1, 5, 3, 4, 6, 6}, {0}, 5},
+        HoldCase{"a kind below 750 with a pair: held as pairs",
+                 {3, 3, 6, 3, 6, 3},
+                 {0, 1, 2, 3, 4, 5},
+                 0},
+        HoldCase{"a kind worth more than the pairs: the kind alone",
+                 {4, 4, 1, 4, 1, 4},
+                 {0, 1, 3, 5},
+                 1},
+        HoldCase{"still chasing with three dice: the 1 alone", {2, 5, 1}, {2}, 2, 3, 3},
+        HoldCase{"chasing ended: the 1 and the 5", {2, 5, 1}, {1, 2}, 1, 3, 2},
+        HoldCase{"more of the collected kind, and the last three dice's 1",
+                 {4, 1, 3},
+                 {0, 1},
+                 1,
+                 3,
+                 0,
+                 3,
+                 3}));
 
 TEST_F(Computer_, WithThreeDiceLeftItHoldsOnesAndFives) {
     lay({4, 4, 4, 2, 3, 6});
@@ -104,10 +136,16 @@ TEST_F(Computer_, BigTotalsStay) {
 }
 
 TEST_F(Computer_, TickCarriesOutOneActionAtATime) {
-    ASSERT_EQ(computerActionCount, 1);
-    computerTick();  // the roll
-    EXPECT_EQ(turnState.turnRollCount, 1);
-    ASSERT_EQ(currentSeat, 0) << "with this seed the opening throw scores";
+    // Nearly every opening throw scores: take the first seed whose throw does, whatever the dice.
+    for (uint32_t seed = 1;; ++seed) {
+        ASSERT_LT(seed, 50u) << "no opening throw scored";
+        seedRandom(seed);
+        startLocalGame({{"R2D2", Computer}, {"HAL", Computer}});
+        ASSERT_EQ(computerActionCount, 1);
+        computerTick();  // the roll
+        EXPECT_EQ(turnState.turnRollCount, currentSeat == 0 ? 1 : 0);
+        if (currentSeat == 0) break;
+    }
     const int pending = computerActionCount;
     ASSERT_GT(pending, 0);
     EXPECT_LE(pending, COMPUTER_QUEUE_SIZE);
@@ -224,6 +262,181 @@ TEST_F(CoreTest, ComputerNamesAvoidTakenNamesIgnoringCase) {
         for (const char* t : taken) EXPECT_STRCASENE(name, t);
     }
 }
+// The numbers a decision will draw, as a condition on the first seven; each case seeds the
+// generator with the first seed whose numbers meet it, so it holds whatever the generator gives.
+using DrawsMeet = bool (*)(const int* n);
+bool everyChanceFails(const int* n) {  // no number divisible by 2, 3 or 4
+    for (int i = 0; i < 7; ++i) {
+        if (n[i] % 2 == 0 || n[i] % 3 == 0) return false;
+    }
+    return true;
+}
+bool allDivisibleBy3(const int* n) {
+    for (int i = 0; i < 7; ++i) {
+        if (n[i] % 3 != 0) return false;
+    }
+    return true;
+}
+bool firstDivisibleBy4(const int* n) {  // the first tier with fewer than three dice left
+    return n[0] % 4 == 0;
+}
+bool secondDivisibleBy3(const int* n) {  // the first tier with three or more left
+    return n[1] % 3 == 0;
+}
+bool fourthEven(const int* n) {  // the second tier with three or more left
+    return n[3] % 2 == 0;
+}
+bool fifthEven(const int* n) {  // the third tier, after two tiers of two draws
+    return n[4] % 2 == 0;
+}
+
+struct DecisionCase {
+    const char* what;
+    std::vector<int> dice;  // the roll area the planner sees (fresh set memory)
+    int32_t T;              // what a stay would add
+    int32_t standing;
+    int32_t beat;    // beatScore; the target is 10,000
+    int32_t leader;  // the other seat's score; the computer's own is 1,000
+    DrawsMeet draws;
+    bool rolls;
+};
+
+class Decisions : public Computer_, public ::testing::WithParamInterface<DecisionCase> {};
+
+TEST_P(Decisions, RollOrStay) {
+    const DecisionCase& c = GetParam();
+    gameOptions.targetScore = 10000;
+    beatScore = c.beat;
+    currentSeat = 0;
+    players[0].score = 1000;
+    players[1].score = c.leader;
+    resetTurn();
+    turnState.bankedPoints = c.T;
+    turnState.standingTotal = c.standing;
+    DiceArea area{};
+    for (size_t i = 0; i < c.dice.size(); ++i) area.dice[i] = c.dice[i];
+    area.count = static_cast<int32_t>(c.dice.size());
+    uint32_t seed = 1;
+    for (;; ++seed) {
+        ASSERT_LT(seed, 1000000u) << c.what;
+        seedRandom(seed);
+        int n[7];
+        for (int& v : n) v = randomNumber();
+        if (c.draws(n)) break;
+    }
+    seedRandom(seed);
+    EXPECT_EQ(planComputerMove(area) > 0, c.rolls) << c.what;
+}
+
+// Two dice left: {1, 1, 1, 5, 2, 3}. Three left: {4, 4, 4, 2, 3, 6}. Four left: {5, 5, 2, 3, 4, 6}.
+INSTANTIATE_TEST_SUITE_P(
+    Edges, Decisions,
+    ::testing::Values(
+        DecisionCase{
+            "standing 499 must roll", {4, 4, 4, 2, 3, 6}, 500, 499, 500, 0, everyChanceFails, true},
+        DecisionCase{
+            "standing 500 may stay", {4, 4, 4, 2, 3, 6}, 500, 500, 500, 0, everyChanceFails, false},
+        DecisionCase{"final round, level with the leader",
+                     {4, 4, 4, 2, 3, 6},
+                     2500,
+                     10000,
+                     10000,
+                     10000,
+                     everyChanceFails,
+                     true},
+        DecisionCase{"final round, past the leader",
+                     {4, 4, 4, 2, 3, 6},
+                     2500,
+                     10050,
+                     10000,
+                     10000,
+                     allDivisibleBy3,
+                     false},
+        DecisionCase{"final round, past the leader, T < 300",
+                     {5, 5, 2, 3, 4, 6},
+                     100,
+                     10050,
+                     10000,
+                     10000,
+                     everyChanceFails,
+                     false},
+        DecisionCase{"tier 1 starts at 1550",
+                     {1, 1, 1, 5, 2, 3},
+                     1550,
+                     2550,
+                     500,
+                     0,
+                     firstDivisibleBy4,
+                     true},
+        DecisionCase{"tier 1 ends below 2050",
+                     {1, 1, 1, 5, 2, 3},
+                     2049,
+                     3049,
+                     500,
+                     0,
+                     firstDivisibleBy4,
+                     true},
+        DecisionCase{"2050 is above every tier",
+                     {1, 1, 1, 5, 2, 3},
+                     2050,
+                     3050,
+                     500,
+                     0,
+                     firstDivisibleBy4,
+                     false},
+        DecisionCase{"tier 1, three dice left",
+                     {4, 4, 4, 2, 3, 6},
+                     1600,
+                     2600,
+                     500,
+                     0,
+                     secondDivisibleBy3,
+                     true},
+        DecisionCase{
+            "tier 2 starts at 900", {4, 4, 4, 2, 3, 6}, 900, 1900, 500, 0, fourthEven, true},
+        DecisionCase{
+            "tier 3 starts at 650", {4, 4, 4, 2, 3, 6}, 650, 1650, 500, 0, fifthEven, true},
+        DecisionCase{"tier 3, leader 1001 ahead",
+                     {4, 4, 4, 2, 3, 6},
+                     700,
+                     1700,
+                     500,
+                     2001,
+                     everyChanceFails,
+                     true},
+        DecisionCase{"tier 3, leader 1000 ahead",
+                     {4, 4, 4, 2, 3, 6},
+                     700,
+                     1700,
+                     500,
+                     2000,
+                     everyChanceFails,
+                     false},
+        DecisionCase{"tier 4 from 300, four dice left",
+                     {5, 5, 2, 3, 4, 6},
+                     300,
+                     1300,
+                     500,
+                     0,
+                     everyChanceFails,
+                     true},
+        DecisionCase{"tier 4, three dice left",
+                     {4, 4, 4, 2, 3, 6},
+                     300,
+                     1300,
+                     500,
+                     0,
+                     everyChanceFails,
+                     false},
+        DecisionCase{
+            "below 300 it rolls on", {4, 4, 4, 2, 3, 6}, 299, 1299, 500, 0, everyChanceFails, true},
+        DecisionCase{
+            "below 300, one die left, a third", {5, 3}, 50, 1050, 500, 0, allDivisibleBy3, false},
+        DecisionCase{
+            "below 300, one die left, no third", {5, 3}, 50, 1050, 500, 0, everyChanceFails, true},
+        DecisionCase{
+            "below 300, two dice left", {5, 3, 3}, 50, 1050, 500, 0, allDivisibleBy3, true}));
+
 // How many random numbers a decision consumes: none when it must roll or has hot dice; with
 // three or more dice left every tier is reached and draws (two, two, one, one), and the last
 // step draws only with one die or none left.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "recording.h"
 
@@ -73,6 +74,30 @@ TEST_F(CoreTest, CurrentSeatIsHereComparesMachineNamesExactly) {
     EXPECT_EQ(currentSeatIsHere(), 0);
 }
 
+TEST_F(CoreTest, SeatsInPlayAndCurrentPlayerStayInsideTheTable) {
+    struct {
+        int32_t seatCount;
+        int seats;
+    } counts[] = {
+        {-5, 0}, {0, 0}, {1, 1}, {4, 4}, {MAX_SEATS, MAX_SEATS}, {MAX_SEATS + 1, MAX_SEATS}};
+    for (auto c : counts) {
+        seatCount = c.seatCount;
+        EXPECT_EQ(seatsInPlay(), c.seats) << c.seatCount;
+    }
+    struct {
+        int32_t seat;
+        const PlayerEntry* row;
+    } seats[] = {{-1, nullptr},
+                 {0, &players[0]},
+                 {MAX_SEATS - 1, &players[MAX_SEATS - 1]},
+                 {MAX_SEATS, nullptr},
+                 {1 << 30, nullptr}};
+    for (auto c : seats) {
+        currentSeat = c.seat;
+        EXPECT_EQ(currentPlayer(), c.row) << c.seat;
+    }
+}
+
 TEST_F(CoreTest, SeatsFinishedAndRemoteCount) {
     seatCount = 3;
     finalTotals[0] = 10000;
@@ -130,6 +155,84 @@ TEST(Random, DrawsStayInRangeAndFacesAreEven) {
         EXPECT_LT(faces[f], 10500) << f;
     }
     EXPECT_EQ(randomBelow(0), 0);
+}
+
+// Words chosen by hand: the high half of word * n is the draw, unless the low half falls below
+// 2^32 mod n (4 for six faces, 1 for three, 0 for a power of two), when the word is thrown away.
+struct RangeCase {
+    uint32_t n;
+    std::vector<uint32_t> words;
+    uint32_t draw;
+    size_t wordsUsed;
+};
+
+class RandomRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(RandomRange, MapsWordsWithoutBias) {
+    const RangeCase& c = GetParam();
+    struct Source {
+        const std::vector<uint32_t>* words;
+        size_t next;
+    } source{&c.words, 0};
+    auto next = [](void* context) -> uint32_t {
+        auto* s = static_cast<Source*>(context);
+        return s->next < s->words->size() ? (*s->words)[s->next++] : 0xFFFFFFFFu;
+    };
+    EXPECT_EQ(mapToRange(c.n, next, &source), c.draw);
+    EXPECT_EQ(source.next, c.wordsUsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, RandomRange,
+    ::testing::Values(RangeCase{6, {0xFFFFFFFFu}, 5, 1}, RangeCase{6, {0u, 0xFFFFFFFFu}, 5, 2},
+                      RangeCase{6, {715827883u, 7u}, 0, 2},  // low half 2: thrown away
+                      RangeCase{6, {1431655766u}, 2, 1},     // low half 4: kept
+                      RangeCase{6, {1431655765u}, 1, 1}, RangeCase{3, {0u, 0x80000000u}, 1, 2},
+                      RangeCase{32768, {0u}, 0, 1}, RangeCase{32768, {0xFFFFFFFFu}, 32767, 1},
+                      RangeCase{32768, {0x00020000u}, 1, 1}, RangeCase{1, {12345u}, 0, 1},
+                      RangeCase{0, {}, 0, 0}));
+
+// The draws of a seed are fixed by the generator's definition and our own mapping, not by the
+// standard library at hand: these figures hold for every compiler.
+TEST(Random, ASeedGivesTheSameDrawsEverywhere) {
+    seedRandom(1);
+    std::vector<int> faces;
+    for (int i = 0; i < 12; ++i) faces.push_back(randomFace());
+    std::vector<int> numbers;
+    for (int i = 0; i < 4; ++i) numbers.push_back(randomNumber());
+    std::vector<int> below;
+    for (int i = 0; i < 4; ++i) below.push_back(randomBelow(18));
+    EXPECT_EQ(faces, (std::vector<int>{3, 6, 5, 6, 1, 1, 2, 6, 1, 2, 1, 3}));
+    EXPECT_EQ(numbers, (std::vector<int>{6103, 12711, 11323, 21946}));
+    EXPECT_EQ(below, (std::vector<int>{7, 16, 9, 15}));
+}
+
+TEST(Random, SeedTextIsAWholeNumberOfThirtyTwoBits) {
+    struct Case {
+        const char* text;
+        bool taken;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {"0", true, 0},
+        {"7", true, 7},
+        {"4294967295", true, 4294967295u},
+        {"4294967296", false, 0},
+        {"-1", false, 0},
+        {"", false, 0},
+        {"12abc", false, 0},
+        {" 5", false, 0},
+        {"5 ", false, 0},
+        {"99999999999999999999999", false, 0},
+        {"+5", false, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t seed = 12345;
+        EXPECT_EQ(parseSeed(c.text, &seed), c.taken) << '"' << c.text << '"';
+        EXPECT_EQ(seed, c.taken ? c.seed : 12345u) << '"' << c.text << '"';
+    }
+    uint32_t seed = 0;
+    EXPECT_FALSE(parseSeed(nullptr, &seed));
 }
 
 TEST(Layout, DefaultsAreTheLayoutOfNineteenPixelBars) {
@@ -225,6 +328,32 @@ TEST_F(GameEnd, MarginAwardGoesToTheWinner) {
     EXPECT_EQ(awards[AWARD_MARGIN].value, 900);
     EXPECT_EQ(rec.sounds, std::vector<int>{SOUND_AWARD});
 }
+
+// The margin is the top score less the second, whatever order the seats are in; the award needs a
+// margin above the record (200 at first).
+struct MarginCase {
+    std::vector<int> scores;
+    int margin;
+    int awarded;
+};
+
+class Margins : public GameEnd, public ::testing::WithParamInterface<MarginCase> {};
+
+TEST_P(Margins, OfVictoryAndItsAward) {
+    const MarginCase& c = GetParam();
+    seats(c.scores);
+    chooseWinner();
+    EXPECT_EQ(marginOfVictory(), c.margin);
+    EXPECT_EQ(applyMarginAward(), c.awarded);
+    EXPECT_EQ(awards[5].value, c.awarded ? c.margin : 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scores, Margins,
+    ::testing::Values(MarginCase{{10250}, 10250, 1}, MarginCase{{1000, 3000}, 2000, 1},
+                      MarginCase{{2000, 5000, 10100}, 5100, 1},
+                      MarginCase{{10000, 3000, 9000}, 1000, 1}, MarginCase{{9800, 10000}, 200, 0},
+                      MarginCase{{10001, 9800}, 201, 1}, MarginCase{{10400, 10400, 9000}, 0, 0}));
 
 TEST_F(GameEnd, SingleSeatMarginIsTheWholeScore) {
     seats({10250});

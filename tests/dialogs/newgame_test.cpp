@@ -131,12 +131,18 @@ TEST_F(NewGameTest, StoredTargetOfAnotherNumberChecksNoScoreRadio) {
 TEST_F(NewGameTest, StartWithNoSeatAsksAboutComputersThenRefusesZeroPlayers) {
     yesNoAnswer = plat::ID_YES;
     bool stillOpen = false;
+    bool tableKept = false;
     runNewGame([&](plat::WindowHandle dlg) {
         allRowsNone(dlg);
+        PlayerEntry before[MAX_SEATS];
+        std::memcpy(before, players, sizeof before);
+        const int32_t seatsBefore = seatCount;
         plat::clickItem(dlg, ID_START);
         stillOpen = plat::isWindow(dlg) && plat::isVisible(dlg);
+        tableKept = std::memcmp(before, players, sizeof before) == 0 && seatCount == seatsBefore;
     });
     EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(tableKept) << "the refused Start puts the table back";
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Play with all computer players?");
     EXPECT_EQ(boxes[0].caption, "Are you sure?");
@@ -171,6 +177,11 @@ TEST_F(NewGameTest, CollectSeatsPacksChosenRowsInDialogOrder) {
         plat::clickItem(dlg, ID_DIE0 + 3);  // row 3's style goes with its player
         const int32_t rowThreeStyle = players[3].diceStyle;
         const std::string computerName = itemText(dlg, ID_NAME0 + 3);
+        // So do its connection and machine; a Local seat is always this machine's.
+        players[3].connection = 7;
+        copyText(players[3].machineName, NAME_SIZE, "\\\\far");
+        copyText(players[1].machineName, NAME_SIZE, "\\\\elsewhere");
+        copyText(localMachineName, NAME_SIZE, "\\\\here");
         CollectSeats(dlg);
         EXPECT_EQ(seatCount, 2);
         EXPECT_EQ(computerCount, 1);
@@ -181,6 +192,8 @@ TEST_F(NewGameTest, CollectSeatsPacksChosenRowsInDialogOrder) {
         EXPECT_EQ(players[1].name, computerName);
         EXPECT_EQ(players[1].kind, Computer);
         EXPECT_EQ(players[1].diceStyle, rowThreeStyle);
+        EXPECT_EQ(players[1].connection, 7);
+        EXPECT_STREQ(players[1].machineName, "\\\\far");
         for (int r = 2; r < MAX_SEATS; ++r) EXPECT_EQ(players[r].kind, None) << r;
     });
 }
@@ -197,7 +210,32 @@ TEST_F(NewGameTest, CollectSeatsWithComputersOnlyOrNobody) {
         EXPECT_EQ(seatCount, 2);
         EXPECT_EQ(computerCount, 2);
         EXPECT_EQ(computersOnly, 1);
+        // Fewer seats the next time: the rows left over are empty again.
+        chooseRow(dlg, 4, ID_NONE0);
+        CollectSeats(dlg);
+        EXPECT_EQ(seatCount, 1);
+        EXPECT_EQ(players[0].kind, Computer);
+        EXPECT_EQ(players[1].kind, None);
     });
+}
+
+TEST_F(NewGameTest, ARemoteSeatIsNoComputerAndMakesANetworkGame) {
+    runNewGame([&](plat::WindowHandle dlg) {
+        allRowsNone(dlg);
+        chooseRow(dlg, 0, ID_COMPUTER0);
+        // The Remote radios are disabled until network play comes; set one as mail would.
+        plat::checkButton(dlg, ID_NONE0 + 2, false);
+        plat::checkButton(dlg, ID_REMOTE0 + 2, true);
+        plat::setItemText(dlg, ID_NAME0 + 2, "Faraway");
+        CollectSeats(dlg);
+        EXPECT_EQ(seatCount, 2);
+        EXPECT_EQ(players[1].kind, Remote);
+        EXPECT_STREQ(players[1].name, "Faraway");
+        EXPECT_EQ(computerCount, 1);
+        EXPECT_EQ(computersOnly, 0);
+        plat::clickItem(dlg, ID_START);
+    });
+    EXPECT_EQ(networkGame, 1);
 }
 
 TEST_F(NewGameTest, ComputerNamesStartWithTheSpecialOneThenDiffer) {
@@ -238,6 +276,7 @@ TEST_F(NewGameTest, DiePicturesCycleThroughEveryStyle) {
 }
 
 TEST_F(NewGameTest, StartStoresChoicesAndBeginsTheGame) {
+    isClient = 1;  // left from an earlier network game
     intptr_t result = runNewGame([&](plat::WindowHandle dlg) {
         allRowsNone(dlg);
         chooseRow(dlg, 0, ID_LOCAL0, "Alice");
@@ -257,6 +296,7 @@ TEST_F(NewGameTest, StartStoresChoicesAndBeginsTheGame) {
     EXPECT_EQ(gameOptions.targetScore, 20000);
     EXPECT_EQ(gameOptions.twosRule, 1);
     EXPECT_EQ(runsGame, 1);
+    EXPECT_EQ(isClient, 0);
     EXPECT_EQ(networkGame, 0);
     EXPECT_EQ(seatCount, 2);
     EXPECT_STREQ(lastStartedPlayers[0].name, "Alice");
@@ -268,6 +308,34 @@ TEST_F(NewGameTest, StartStoresChoicesAndBeginsTheGame) {
     char expected[STATUS_SIZE];
     formatText(expected, sizeof expected, "%s you are up.", players[currentSeat].name);
     EXPECT_STREQ(statusText, expected);
+}
+
+TEST_F(NewGameTest, StartShufflesTheSeatsItCollected) {
+    // Six seats come out in the dialog's order once in 720 starts; three starts in that order
+    // would mean the seats are not shuffled at all.
+    int shuffled = 0;
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        seedRandom(seed);
+        runNewGame([&](plat::WindowHandle dlg) {
+            for (int r = 0; r < MAX_SEATS; ++r) {
+                char name[NAME_SIZE];
+                formatText(name, sizeof name, "Seat %d", r);
+                chooseRow(dlg, r, ID_LOCAL0, name);
+            }
+            plat::clickItem(dlg, ID_START);
+        });
+        ASSERT_EQ(seatCount, MAX_SEATS);
+        std::multiset<std::string> started, playing;
+        bool inOrder = true;
+        for (int r = 0; r < MAX_SEATS; ++r) {
+            started.insert(lastStartedPlayers[r].name);
+            playing.insert(players[r].name);
+            if (std::strcmp(players[r].name, lastStartedPlayers[r].name) != 0) inOrder = false;
+        }
+        EXPECT_EQ(started, playing) << "the same players, in some order";
+        if (!inOrder) ++shuffled;
+    }
+    EXPECT_GT(shuffled, 0);
 }
 
 TEST_F(NewGameTest, PlayerNameIsStoredOnlyAtTheFirstStart) {

@@ -49,6 +49,7 @@ TEST(Settings, KeyPathsAndValueNames) {
         {DieColor5, "Die Color5"},
         {DieColor6, "Die Color6"},
         {FirstTime, "First Time"},
+        {ExpertComputers, "Expert Computers"},
     };
     static_assert(std::size(names) == SettingValueCount);
     for (const auto& [value, name] : names) EXPECT_STREQ(settingValueName(value), name);

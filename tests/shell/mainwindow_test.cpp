@@ -12,6 +12,7 @@
 #include "core/awards.h"
 #include "core/computer.h"
 #include "core/engine.h"
+#include "core/expert.h"
 #include "core/game.h"
 #include "core/hooks.h"
 #include "core/layout.h"
@@ -21,6 +22,7 @@
 #include "platform/testing.h"
 #include "program/shell.h"
 #include "resources/ids.h"
+#include "resources/resources.h"
 #include "settings/settings.h"
 #include "shell/app.h"
 #include "shell/board.h"
@@ -402,3 +404,56 @@ TEST(StoreProblemBox, ToldOnceAtStartUpOrOnATick) {
     else
         unsetenv("QUORVANE_SETTINGS");
 }
+
+namespace {
+// The Game menu's check item and the stored choice go together: the item shows what is stored,
+// its command flips both, and a fresh read finds what was written; a file written before the
+// choice existed, or holding anything but 1, reads as off.
+TEST(ExpertChoice, MenuItemAndSettingRoundTrip) {
+    plat::MainWindowSpec spec{
+        "QuorvanExpert",      "Quorvane Dice",     0,       0,          414, 474,
+        plat::rgb(0, 128, 0), findMenu("Quorvan"), nullptr, MainWndProc};
+    mainWindow = plat::createMainWindow(spec);
+    ASSERT_NE(mainWindow, nullptr);
+    char text[16];
+
+    initGameRecords();
+    ApplyExpertSetting();  // nothing stored yet
+    EXPECT_EQ(expertComputerPlayers, 0);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 0);
+
+    ASSERT_EQ(WriteSetting(MainKey, ExpertComputers, "1"), 1);
+    ApplyExpertSetting();
+    EXPECT_EQ(expertComputerPlayers, 1);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 1);
+
+    command(CMD_EXPERT);
+    EXPECT_EQ(expertComputerPlayers, 0);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 0);
+    ReadSetting(MainKey, ExpertComputers, text, sizeof text, "?");
+    EXPECT_STREQ(text, "0");
+
+    command(CMD_EXPERT);
+    EXPECT_EQ(expertComputerPlayers, 1);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 1);
+    ReadSetting(MainKey, ExpertComputers, text, sizeof text, "?");
+    EXPECT_STREQ(text, "1");
+    expertComputerPlayers = 0;
+    EXPECT_EQ(ReadExpertSetting(), 1);
+
+    for (const char* stored : {"0", "yes", "2", "", "-1"}) {
+        ASSERT_EQ(WriteSetting(MainKey, ExpertComputers, stored), 1);
+        ApplyExpertSetting();
+        EXPECT_EQ(expertComputerPlayers, 0) << stored;
+        EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), 0) << stored;
+    }
+    // Other items carry no check mark; an unknown id is no item.
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_NEW), 0);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, 99), -1);
+    EXPECT_FALSE(plat::checkMenuItem(mainWindow, 99, true));
+    plat::destroyWindow(mainWindow);
+    EXPECT_EQ(plat::menuItemChecked(mainWindow, CMD_EXPERT), -1);
+    mainWindow = nullptr;
+    initGameRecords();
+}
+}  // namespace

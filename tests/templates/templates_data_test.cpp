@@ -522,6 +522,7 @@ TEST(TemplatesData, Menu) {
           {nullptr, 0},
           {"So&und...", CMD_SOUNDS},
           {"&Dice", CMD_DICE},
+          {"&Expert Computer Players", CMD_EXPERT},
           {nullptr, 0},
           {"E&xit", CMD_EXIT}}},
         {"&Score", {{"&Toggle View", CMD_SCORE}}},
