@@ -20,10 +20,6 @@ bool sameText(const char* a, const char* b) {
     return std::strncmp(a, b, NAME_SIZE) == 0;
 }
 
-int seatsInPlay() {
-    return std::clamp<int32_t>(seatCount, 0, MAX_SEATS);
-}
-
 void closeHostConnection() {
     if (hostConnection != -1) closeMailConnection(hostConnection);
     hostConnection = -1;

@@ -28,10 +28,6 @@ bool sameText(const char* a, const char* b) {
     return std::strncmp(a, b, NAME_SIZE) == 0;
 }
 
-int seatsInPlay() {
-    return std::clamp<int32_t>(seatCount, 0, MAX_SEATS);
-}
-
 void sendOrTell(int32_t connection, const MailMessage& record, const char* failure) {
     if (!SendMailTo(connection, record)) netHooks.showError("SENDMAIL ERROR", failure);
 }
@@ -83,9 +79,8 @@ void onStay() {
 }
 
 void onAck() {
-    const bool computer =
-        currentSeat >= 0 && currentSeat < MAX_SEATS && players[currentSeat].kind == Computer;
-    if (computer && pendingAcks > 0) --pendingAcks;
+    const PlayerEntry* p = currentPlayer();
+    if (p && p->kind == Computer && pendingAcks > 0) --pendingAcks;
 }
 
 int remoteRowOf(int32_t connection, int rows) {
