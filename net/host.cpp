@@ -200,7 +200,9 @@ unsigned char scoreByte(int32_t target) {
 }
 
 void UpdateNewGame(const MailMessage& m) {
-    if (isClient) {
+    // The host's settings reach a waiting client on its connection to the host; everything else
+    // here is a joiner at this machine's dialog.
+    if (hostConnection != -1 && m.connection == hostConnection) {
         netHooks.mirrorSettings();
         return;
     }

@@ -278,9 +278,9 @@ struct SeatTableCopy {
     }
 };
 
-// A setting pushed to the seats the dialog shows: collected for the push, then the table is put
-// back, because joiners are seated by dialog row and their rows must stay where the dialog shows
-// them.
+// A setting pushed to every joiner the dialog shows (whichever control changed it): the rows are
+// collected for the push, so the seat count covers them all, then the table is put back, because
+// joiners are seated by dialog row and their rows must stay where the dialog shows them.
 void pushCollected(plat::WindowHandle dlg, int32_t type) {
     SeatTableCopy before;
     before.take();
@@ -553,9 +553,8 @@ intptr_t NewGameDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, i
             return 0;
         case ID_10000:
         case ID_5000:
-            // These two push to the seats as they stand in the table, without collecting.
             gameOptions.targetScore = id == ID_10000 ? 10000 : 5000;
-            if (hostMode(dlg)) pushSetting(NMT_SCORE);
+            if (hostMode(dlg)) pushCollected(dlg, NMT_SCORE);
             return 0;
         case ID_PLAY_HERE:
             playHereMode(dlg);

@@ -411,12 +411,22 @@ TEST_F(NetDialogTest, AJoinerIsSeatedInTheFirstOpenRowGetsPushesAndTheStart) {
         EXPECT_STREQ(reinterpret_cast<const char*>(greeting[0].data),
                      "Welcome Ann, waiting for the other players.");
 
-        // A changed target reaches the joiner; the table still shows dialog rows afterwards.
-        plat::clickItem(dlg, ID_20000);
-        auto pushed = drain(peer);
-        ASSERT_EQ(pushed.size(), 1u);
-        EXPECT_EQ(pushed[0].type, NMT_SCORE);
-        EXPECT_EQ(pushed[0].data[0], 1);
+        // Every change of the target or the Two's Rule reaches the joiner, whichever control
+        // made it; the table still shows dialog rows afterwards.
+        const std::pair<int, std::pair<int32_t, int>> changes[] = {
+            {ID_5000, {NMT_SCORE, 3}},
+            {ID_10000, {NMT_SCORE, 2}},
+            {ID_TWOS, {NMT_TWOS, 1}},
+            {ID_20000, {NMT_SCORE, 1}},
+        };
+        for (const auto& [control, expected] : changes) {
+            plat::clickItem(dlg, control);
+            const auto pushed = drain(peer);
+            ASSERT_EQ(pushed.size(), 1u) << control;
+            EXPECT_EQ(pushed[0].type, expected.first) << control;
+            EXPECT_EQ(pushed[0].data[0], expected.second) << control;
+            EXPECT_STREQ(pushed[0].to, "\\\\CLIENT1");
+        }
         EXPECT_EQ(players[2].kind, Remote);
         EXPECT_EQ(players[1].kind, None);  // the dialog shows Computer; the table is its own
 
