@@ -1,7 +1,9 @@
-// The narrow table through which the network code asks the window above it for effects: a
-// joining player took a seat, the NextPlayer dialog, a chat line, a client's game beginning,
-// the score board. The program fills it at start-up; every entry defaults to a no-op, so the
-// network code runs without a window in tests.
+// The narrow table through which the network code asks the window above it for effects: the
+// open New Game dialog (its first open row, a joiner seated or gone, the host's settings in a
+// waiting client's dialog, a refused or abandoned join), error boxes, the NextPlayer dialog, a
+// chat line, a client's game beginning, the score board. The program fills it at start-up;
+// every entry defaults to a no-op (no open row, nothing taken), so the network code runs without
+// a window in tests.
 #pragma once
 
 struct NetHooks {
