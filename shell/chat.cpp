@@ -24,7 +24,10 @@ plat::WindowHandle CreateChatWindow() {
 intptr_t ChatDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
     switch (msg) {
         case plat::MSG_INITDIALOG:
-            return 1;
+            // The typing line has the focus whenever the window shows, so the list never shows
+            // a focus frame on its newest line on one machine and not on another.
+            plat::setFocus(plat::dialogItem(dlg, ID_CHAT_LINE));
+            return 0;
         case plat::MSG_COMMAND:
             if (wParam == ID_SEND) {
                 // The line is not listed here: it comes back like everybody's, once, from the host.
