@@ -182,6 +182,9 @@ const std::vector<Malformed>& malformed() {
         {"table score too large", NMT_STARTGAME,
          [](MailMessage& m) { tableRow(m, 1).score = MAX_MAIL_SCORE + 1; }},
         {"table kind 7", NMT_STARTGAME, [](MailMessage& m) { tableRow(m, 3).kind = 7; }},
+        {"seats kind 4", NMT_SEATS, [](MailMessage& m) { tableRow(m, 1).kind = 4; }},
+        {"seats name unterminated", NMT_SEATS,
+         [](MailMessage& m) { std::memset(tableRow(m, 1).name, 'x', 20); }},
         {"table style 100", NMT_STARTGAME, [](MailMessage& m) { tableRow(m, 5).diceStyle = 100; }},
         {"table without a seat", NMT_STARTGAME,
          [](MailMessage& m) {
@@ -273,6 +276,7 @@ TEST_F(HostMail, RecordsClientsMayNotSendAreDroppedUnrelayed) {
         {"host's NMT_MESSAGE", record(NMT_MESSAGE), true},
         {"host's NMT_SCORE", record(NMT_SCORE), true},
         {"host's NMT_TWOS", record(NMT_TWOS), true},
+        {"host's NMT_SEATS", record(NMT_SEATS), true},
         {"host's NMT_INPROGRESS", record(NMT_INPROGRESS), true},
         {"roll out of turn", record(NMT_ROLL, "\\\\CLIENT2"), false},
         {"stay out of turn", record(NMT_STAY, "\\\\CLIENT2"), false},
