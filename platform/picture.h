@@ -17,6 +17,10 @@
 constexpr size_t kPictureHeaderSize = 16;
 constexpr uint32_t kPictureMaxSide = 4096;
 constexpr unsigned char kPictureMagic[4] = {'Q', 'D', 'P', 'X'};
+// Every bitmap and the window icon come a second time, drawn at twice the size for screens of
+// pixel ratio 2, under the name of the first with this suffix ("White_Die_1@2x"). The program
+// asks for the first name; the platform shows the second where the screen has the pixels.
+constexpr char kDoubleSizeSuffix[] = "@2x";
 
 struct PictureView {
     int width = 0;

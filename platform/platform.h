@@ -38,6 +38,10 @@ struct Rect {
 
 // Creates the toolkit application; returns 0 when no display can be opened.
 int init(int argc, char** argv);
+// Names the desktop entry the program is installed under, without ".desktop"
+// ("org.example.Game"), so that a desktop shows the program's windows under that entry's name
+// and icon (under Wayland it is the windows' application id). Before or after init.
+void setDesktopEntry(const char* id);
 // Runs the message loop until postQuit; returns the quit code.
 int runMessageLoop();
 void postQuit(int code);

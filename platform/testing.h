@@ -84,6 +84,9 @@ void setModalHook(ModalHook hook);
 // control as it paints now (which asks its dialog for colours). 0 outside.
 Color testPixel(WindowHandle w, int x, int y);
 
+// The desktop entry the toolkit names the program's windows by ("" when none is set; loop.cpp).
+std::string testDesktopEntry();
+
 // ---------------------------------------------------------------------------------------------
 // Help (help.cpp)
 

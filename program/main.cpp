@@ -78,6 +78,8 @@ static int WinMain() {
 
 int main(int argc, char** argv) {
     installProgramResources();
+    // The name desktop/ installs the menu entry, the icon and the AppStream entry under.
+    plat::setDesktopEntry("org.quorvane.QuorvaneDice");
     if (!plat::init(argc, argv)) {
         std::fprintf(stderr, "Quorvane Dice: cannot open a display (is DISPLAY set?)\n");
         return 1;

@@ -3,12 +3,17 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev libasound2-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-dejavu-extra
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev clang-format)
+  packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev clang-format
+    iproute2)
+  # the installed tree and the Debian package
+  packages+=(desktop-file-utils appstream man-db git dpkg-dev debhelper fakeroot lintian)
+  # the game as a Wayland client
+  packages+=(weston qt6-wayland)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -56,7 +56,8 @@ void sendCommand(Window* control, int code) {
 // A picture control takes the size of its picture (and its sunken frame), not the template's.
 void sizeBitmapStatic(QLabel* label, const QPixmap& pm) {
     const int frame = label->frameWidth();
-    if (!pm.isNull()) label->resize(pm.width() + 2 * frame, pm.height() + 2 * frame);
+    const QSize size = pm.deviceIndependentSize().toSize();
+    if (!pm.isNull()) label->resize(size.width() + 2 * frame, size.height() + 2 * frame);
 }
 
 void ColorLabel::paintEvent(QPaintEvent* e) {

@@ -5,8 +5,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
+#include <QtMath>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 
 #include "platform/picture.h"
@@ -91,11 +93,17 @@ Color fromQColor(const QColor& c) {
 // ---------------------------------------------------------------------------------------------
 // The canvas and its paints
 
+// The canvas has the pixels of the screen the window is on, so what is drawn on it at a pixel
+// ratio of 2 is drawn at twice the size rather than enlarged.
 void syncCanvasSize(Window* w) {
     if (!w || !w->surface) return;
-    const QSize size = w->surface->size();
-    if (w->canvas.size() == size) return;
-    QImage next(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const QSize size = w->surface->size().expandedTo(QSize(1, 1));
+    const qreal ratio = w->surface->devicePixelRatioF();
+    if (w->canvas.deviceIndependentSize().toSize() == size && w->canvas.devicePixelRatio() == ratio)
+        return;
+    QImage next(QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)),
+                QImage::Format_RGB32);
+    next.setDevicePixelRatio(ratio);
     next.fill(w->background);
     if (!w->canvas.isNull()) {
         QPainter p(&next);
@@ -175,9 +183,22 @@ QImage embeddedPicture(const char* type, const char* name) {
     return image;
 }
 
+// On a screen of pixel ratio above 1 a picture is shown from its double-size drawing where
+// there is one, at the same size in the board's pixels.
+static QImage sharpestPicture(const char* type, const char* name) {
+    if (qApp->devicePixelRatio() > 1) {
+        QImage image = embeddedPicture(type, (std::string(name) + kDoubleSizeSuffix).c_str());
+        if (!image.isNull()) {
+            image.setDevicePixelRatio(2);
+            return image;
+        }
+    }
+    return embeddedPicture(type, name);
+}
+
 BitmapHandle loadBitmap(const char* name) {
-    if (!name || !QCoreApplication::instance()) return nullptr;
-    QImage image = embeddedPicture("BITMAP", name);
+    if (!name || !qApp) return nullptr;
+    QImage image = sharpestPicture("BITMAP", name);
     if (image.isNull()) return nullptr;
     auto* b = new Bitmap;
     b->image = std::move(image);
@@ -192,10 +213,10 @@ void freeBitmap(BitmapHandle b) {
 }
 
 int bitmapWidth(BitmapHandle b) {
-    return liveBitmap(b) ? b->image.width() : 0;
+    return liveBitmap(b) ? qRound(b->image.deviceIndependentSize().width()) : 0;
 }
 int bitmapHeight(BitmapHandle b) {
-    return liveBitmap(b) ? b->image.height() : 0;
+    return liveBitmap(b) ? qRound(b->image.deviceIndependentSize().height()) : 0;
 }
 
 void drawBitmap(WindowHandle h, int x, int y, BitmapHandle b) {
@@ -205,7 +226,7 @@ void drawBitmap(WindowHandle h, int x, int y, BitmapHandle b) {
         QPainter p(&w->canvas);
         p.drawImage(x, y, b->image);
     }
-    show(w, QRect(x, y, b->image.width(), b->image.height()));
+    show(w, QRect(QPoint(x, y), b->image.deviceIndependentSize().toSize()));
 }
 
 void drawText(WindowHandle h, const char* text, const Rect& r, const TextStyle& style) {
@@ -268,7 +289,8 @@ void fillRect(WindowHandle h, const Rect& r, Color c) {
 void drawIcon(WindowHandle h, int x, int y, const char* iconName) {
     Window* w = drawTarget(h);
     if (!w) return;
-    const QImage icon = embeddedPicture("ICON", iconName);
+    if (!iconName) return;
+    const QImage icon = sharpestPicture("ICON", iconName);
     if (icon.isNull()) return;
     const QRect box(x, y, 32, 32);
     {
@@ -302,18 +324,23 @@ void repaintWindow(WindowHandle h) {
 // ---------------------------------------------------------------------------------------------
 // Test aids
 
+// The colour at a point given in window pixels, of an image of any pixel ratio: the upper left
+// of the pixels that stand for it.
+static Color logicalPixel(const QImage& image, int x, int y) {
+    const qreal ratio = image.devicePixelRatio();
+    if (!QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()).contains(x, y)) return 0;
+    return fromQColor(image.pixelColor(qFloor(x * ratio), qFloor(y * ratio)));
+}
+
 Color testPixel(WindowHandle h, int x, int y) {
     Window* w = live(h);
     if (!w || !w->widget) return 0;
     if (w->kind == WindowKind::Control || w->kind == WindowKind::Button) {
         // A control is rendered afresh, which also asks its dialog for colours.
-        const QImage shot = w->widget->grab().toImage();
-        if (!shot.rect().contains(x, y)) return 0;
-        return fromQColor(shot.pixelColor(x, y));
+        return logicalPixel(w->widget->grab().toImage(), x, y);
     }
     syncCanvasSize(w);
-    if (!w->canvas.rect().contains(x, y)) return 0;
-    return fromQColor(w->canvas.pixelColor(x, y));
+    return logicalPixel(w->canvas, x, y);
 }
 
 }  // namespace plat

@@ -40,6 +40,25 @@ bool applicationCreated() {
 // ---------------------------------------------------------------------------------------------
 // Application and message loop
 
+namespace {
+
+std::string& desktopEntry() {
+    static std::string id;
+    return id;
+}
+
+}  // namespace
+
+void setDesktopEntry(const char* id) {
+    desktopEntry() = id ? id : "";
+    if (QCoreApplication::instance())
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopEntry().c_str()));
+}
+
+std::string testDesktopEntry() {
+    return QGuiApplication::desktopFileName().toStdString();
+}
+
 int init(int argc, char** argv) {
     auto& s = state();
     if (s.app || QCoreApplication::instance()) return 1;
@@ -54,6 +73,8 @@ int init(int argc, char** argv) {
     s.argv[0] = s.argv0.data();
     s.argc = 1;
     s.app = std::make_unique<QApplication>(s.argc, s.argv);
+    if (!desktopEntry().empty())
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopEntry().c_str()));
     QApplication::setFont(defaultWindowFont());
     QApplication::setQuitOnLastWindowClosed(false);
     s.app->installEventFilter(keyFilter());

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "gen.h"
+#include "platform/picture.h"
 
 namespace {
 
@@ -78,8 +79,14 @@ QFont boldFont(qreal pixelSize) {
     return f;
 }
 
+// Pictures are drawn in the board's pixels; at scale 2 each comes out at twice the size for
+// screens of that pixel ratio, since a painter on an image of ratio 2 draws everything twice
+// as large.
+int gScale = 1;
+
 QImage blank(int w, int h, QColor fill) {
-    QImage img(w, h, QImage::Format_RGB32);
+    QImage img(w * gScale, h * gScale, QImage::Format_RGB32);
+    img.setDevicePixelRatio(gScale);
     img.fill(fill);
     return img;
 }
@@ -261,14 +268,14 @@ QImage smallDie(const DieLook& look) {
 // ---------------------------------------------------------------------------------------------
 // Board pieces
 
-// A sunken or raised one- or two-pixel frame in the classic window style.
+// A sunken or raised one-pixel frame in the classic window style. Filled rather than stroked:
+// a stroked line is centred on its coordinate, so at twice the size it would lie half outside
+// its pixel.
 void bevel(QPainter& p, QRect r, QColor topLeft, QColor bottomRight) {
-    p.setPen(topLeft);
-    p.drawLine(r.left(), r.top(), r.right(), r.top());
-    p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-    p.setPen(bottomRight);
-    p.drawLine(r.left() + 1, r.bottom(), r.right(), r.bottom());
-    p.drawLine(r.right(), r.top() + 1, r.right(), r.bottom());
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+    p.fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), bottomRight);
+    p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), bottomRight);
 }
 
 QImage placeholder(const char* word) {
@@ -311,8 +318,7 @@ QImage scoreEmpty() {
 QImage scorePanel() {
     QImage img = blank(400, 146, kDialogFace);
     QPainter p(&img);
-    p.setPen(Qt::black);
-    p.drawRect(0, 0, 399, 145);
+    bevel(p, QRect(0, 0, 400, 146), Qt::black, Qt::black);
     bevel(p, QRect(1, 1, 398, 144), QColor(255, 255, 255), QColor(128, 128, 128));
     // Dark wells behind the label and number of each line, one pixel larger than they are, so
     // the lines sit in the panel rather than on it.
@@ -363,13 +369,20 @@ QImage namePlate() {
     return img;
 }
 
-// The program icon: a white die leaning left behind a red die leaning right.
 QImage icon(int size) {
     QImage img(size, size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.scale(size / 64.0, size / 64.0);
+    paintIcon(p);
+    return img;
+}
+
+}  // namespace
+
+// The program icon: a white die leaning left behind a red die leaning right.
+void paintIcon(QPainter& p) {
     const DieLook white = kLooks[0];
     const DieLook red = {"",   "", QColor(200, 22, 28), QColor(110, 0, 0), QColor(255, 255, 255),
                          false};
@@ -383,17 +396,14 @@ QImage icon(int size) {
     p.rotate(12);
     paintDie(p, QRectF(-18, -18, 36, 36), 3, red, true);
     p.restore();
-    return img;
 }
 
-}  // namespace
+namespace {
 
-std::vector<GenPicture> drawPictures() {
-    std::vector<GenPicture> out;
+void drawBitmaps(std::vector<GenPicture>& out, const std::string& suffix) {
     auto add = [&](const char* type, std::string name, QImage img) {
-        out.push_back({type, std::move(name), std::move(img)});
+        out.push_back({type, std::move(name) + suffix, std::move(img)});
     };
-
     for (const DieLook& look : kLooks) {
         for (int face = 1; face <= 6; ++face)
             add("BITMAP", std::string(look.faceName) + "_Die_" + std::to_string(face),
@@ -413,9 +423,20 @@ std::vector<GenPicture> drawPictures() {
         add("BITMAP", "ScoreLine" + std::to_string(i + 1), scoreLine(labels[i]));
     add("BITMAP", "MsgWin", statusBox());
     add("BITMAP", "MsgName", namePlate());
-    add("ICON", "Quorvan", icon(32));
-    add("ICON", "Quorvan64", icon(64));
-    add("ICON", "Quorvan256", icon(256));
+}
+
+}  // namespace
+
+std::vector<GenPicture> drawPictures() {
+    std::vector<GenPicture> out;
+    drawBitmaps(out, "");
+    gScale = 2;
+    drawBitmaps(out, kDoubleSizeSuffix);
+    gScale = 1;
+    out.push_back({"ICON", "Quorvan", icon(32)});
+    out.push_back({"ICON", std::string("Quorvan") + kDoubleSizeSuffix, icon(64)});
+    out.push_back({"ICON", "Quorvan64", icon(64)});
+    out.push_back({"ICON", "Quorvan256", icon(256)});
     return out;
 }
 

@@ -1,5 +1,6 @@
 // The resource generator: draws the pictures, makes the sounds, reads the help pages and writes
-// them all as one C++ source of byte arrays; with --dump it writes the pictures as PNG files.
+// them all as one C++ source of byte arrays; with --dump it writes the pictures as PNG files, and
+// with --icons the program icon for the desktop's icon theme.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -133,14 +134,16 @@ bool dumpPictures(const QString& dir, const std::vector<GenPicture>& pictures) {
 }
 
 void usage() {
-    std::fprintf(stderr, "usage: resources_gen --help-dir DIR [--out FILE.cpp] [--dump DIR]\n");
+    std::fprintf(stderr,
+                 "usage: resources_gen --help-dir DIR [--out FILE.cpp] [--dump DIR]\n"
+                 "       resources_gen --icons DIR --icon-name NAME\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    QString helpDir, outPath, dumpDir;
+    QString helpDir, outPath, dumpDir, iconsDir, iconName;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (i + 1 >= argc) {
@@ -153,15 +156,22 @@ int main(int argc, char** argv) {
             outPath = argv[++i];
         else if (a == "--dump")
             dumpDir = argv[++i];
+        else if (a == "--icons")
+            iconsDir = argv[++i];
+        else if (a == "--icon-name")
+            iconName = argv[++i];
         else {
             usage();
             return 2;
         }
     }
-    if (outPath.isEmpty() && dumpDir.isEmpty()) {
+    if ((outPath.isEmpty() && dumpDir.isEmpty() && iconsDir.isEmpty()) ||
+        iconsDir.isEmpty() != iconName.isEmpty()) {
         usage();
         return 2;
     }
+    if (!iconsDir.isEmpty() && !writeDesktopIcons(iconsDir, iconName)) return 1;
+    if (outPath.isEmpty() && dumpDir.isEmpty()) return 0;
 
     std::vector<GenPicture> pictures = drawPictures();
     if (!dumpDir.isEmpty() && !dumpPictures(dumpDir, pictures)) {

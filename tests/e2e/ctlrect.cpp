@@ -4,16 +4,53 @@
 //        qd-e2e-rect <template>                 prints the dialog's own size as "0 0 width height"
 //        qd-e2e-rect board roll|hold <slot>     a die slot of the board, relative to the board
 //        qd-e2e-rect board status               the status line
+//        qd-e2e-rect pictures <dir> <name>...   writes each bitmap the program carries to
+//                                               <dir>/<name>.ppm, for pixel comparisons
 // It must run on the same display (and so the same fonts) as the program under test.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "core/layout.h"
+#include "platform/embedded.h"
+#include "platform/picture.h"
 #include "platform/platform.h"
 #include "resources/resources.h"
 
 namespace {
+
+// The board's bitmaps are opaque, so their premultiplied pixels are the colours themselves.
+int writePictures(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: qd-e2e-rect pictures <dir> <name>...\n");
+        return 2;
+    }
+    for (int i = 3; i < argc; ++i) {
+        const EmbeddedResource* r = findEmbeddedResource("BITMAP", argv[i]);
+        PictureView v;
+        if (!r || !parsePicture(r->data, r->size, v)) {
+            std::fprintf(stderr, "qd-e2e-rect: no bitmap \"%s\"\n", argv[i]);
+            return 1;
+        }
+        const std::string path = std::string(argv[2]) + "/" + argv[i] + ".ppm";
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) {
+            std::fprintf(stderr, "qd-e2e-rect: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        std::fprintf(f, "P6\n%d %d\n255\n", v.width, v.height);
+        for (size_t k = 0; k < size_t(v.width) * size_t(v.height); ++k) {
+            const unsigned char* px = v.pixels + 4 * k;  // B, G, R, A
+            const unsigned char rgb[3] = {px[2], px[1], px[0]};
+            std::fwrite(rgb, 1, 3, f);
+        }
+        if (std::fclose(f) != 0) {
+            std::fprintf(stderr, "qd-e2e-rect: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
 
 void printRect(const BoardRect& r) {
     std::printf("%d %d %d %d\n", static_cast<int>(r.left), static_cast<int>(r.top),
@@ -53,6 +90,7 @@ int boardRect(int argc, char** argv) {
 int main(int argc, char** argv) {
     installProgramResources();
     if (argc >= 2 && std::string(argv[1]) == "board") return boardRect(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "pictures") return writePictures(argc, argv);
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: qd-e2e-rect <template> [control id]\n");
         return 2;

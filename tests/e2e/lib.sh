@@ -41,13 +41,14 @@ e2e_setup() {
 
 # A display number nobody holds: the lock file is created by Xvfb itself, so of two tests that
 # pick the same number at once Xvfb refuses the second, and that one moves on to the next.
-# QD_E2E_DISPLAYS="first last" narrows the numbers tried (90 to 199 unless set).
+# QD_E2E_DISPLAYS="first last" narrows the numbers tried (90 to 199 unless set); a script may set
+# E2E_SCREEN (1280x1024x24 unless set) before e2e_setup.
 e2e_start_xvfb() {
     local n deadline
     for n in $(seq ${QD_E2E_DISPLAYS:-90 199}); do
         [ -e "/tmp/.X$n-lock" ] && continue
         [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb-$n.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp >"$WORK/xvfb-$n.log" 2>&1 &
         local pid=$!
         deadline=$((SECONDS + 15))
         while [ $SECONDS -lt $deadline ]; do

@@ -24,7 +24,7 @@ std::vector<unsigned char> encodePicture(int w, int h, const std::vector<uint32_
 }
 
 struct Table {
-    std::vector<unsigned char> picture, icon;
+    std::vector<unsigned char> picture, pictureDouble, oneSize, icon, iconDouble;
     std::string contents, topic22, topic31;
     std::vector<EmbeddedResource> entries;
     Table() {
@@ -32,7 +32,16 @@ struct Table {
         std::vector<uint32_t> px(20, 0xFF0000);
         px[6] = 0x0000FF;
         picture = encodePicture(5, 4, px);
+        // Its double-size drawing (for a pixel ratio of 2) tells itself apart: the upper left
+        // pixel of each 2 x 2 block is green, yellow in the block of (1, 1); the rest is red.
+        std::vector<uint32_t> px2(10 * 8, 0xFF0000);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x) px2[static_cast<size_t>(2 * y * 10 + 2 * x)] = 0x00FF00;
+        px2[2 * 10 + 2] = 0xFFFF00;
+        pictureDouble = encodePicture(10, 8, px2);
+        oneSize = encodePicture(3, 2, std::vector<uint32_t>(6, 0xFF00FF));
         icon = encodePicture(32, 32, std::vector<uint32_t>(32 * 32, 0x00FF00));
+        iconDouble = encodePicture(64, 64, std::vector<uint32_t>(64 * 64, 0x0000FF));
         contents =
             "<html><body><h1>Contents</h1><p><a "
             "href=\"topic22.html\">Scoring</a></p></body></html>";
@@ -47,6 +56,9 @@ struct Table {
             {"HELP", "contents.html", text(contents), contents.size()},
             {"HELP", "topic22.html", text(topic22), topic22.size()},
             {"HELP", "topic31.html", text(topic31), topic31.size()},
+            {"BITMAP", "TestPic@2x", pictureDouble.data(), pictureDouble.size()},
+            {"BITMAP", "OneSizePic", oneSize.data(), oneSize.size()},
+            {"ICON", "Quorvan@2x", iconDouble.data(), iconDouble.size()},
         };
     }
 };

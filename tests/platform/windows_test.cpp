@@ -386,7 +386,7 @@ TEST(Help, ShowsPagesByContextAndFollowsLinks) {
 TEST(EmbeddedResources, AreFoundOnlyInTheTableHandedOver) {
     size_t count = 0;
     const EmbeddedResource* all = embeddedResources(&count);
-    ASSERT_EQ(count, 5u);
+    ASSERT_EQ(count, 8u);
     EXPECT_EQ(findEmbeddedResource("bitmap", "TESTPIC"), &all[0]);  // type and name, any case
     size_t size = 0;
     EXPECT_EQ(resourceData("HELP", "topic22.html", &size), all[3].data);
@@ -570,4 +570,12 @@ TEST(Quit, AQuitAskedForInsideAModalDialogEndsTheLoopOnceTheDialogHasGone) {
     EXPECT_EQ(dialogResult, 7);
     destroyWindow(owner);
     processPendingMessages();
+}
+
+// The windows carry the name of the desktop entry handed over, however late.
+TEST(DesktopEntry, NamesTheProgramsWindows) {
+    setDesktopEntry("org.example.DiceTest");
+    EXPECT_EQ(testDesktopEntry(), "org.example.DiceTest");
+    setDesktopEntry(nullptr);
+    EXPECT_EQ(testDesktopEntry(), "");
 }

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -48,7 +50,13 @@ std::vector<PictureCase> programPictures() {
         out.push_back({"BITMAP", "ScoreLine" + std::to_string(i), 310, 26});
     out.push_back({"BITMAP", "MsgWin", 414, 32});
     out.push_back({"BITMAP", "MsgName", 130, 24});
+    // Each again at twice the size for screens of pixel ratio 2.
+    const size_t single = out.size();
+    for (size_t i = 0; i < single; ++i)
+        out.push_back(
+            {"BITMAP", out[i].name + kDoubleSizeSuffix, 2 * out[i].width, 2 * out[i].height});
     out.push_back({"ICON", "Quorvan", 32, 32});
+    out.push_back({"ICON", std::string("Quorvan") + kDoubleSizeSuffix, 64, 64});
     out.push_back({"ICON", "Quorvan64", 64, 64});
     return out;
 }
@@ -94,6 +102,45 @@ TEST(Pictures, PixelsArePremultipliedAndBoardPicturesOpaque) {
         if (c.type == "BITMAP") {
             EXPECT_EQ(seeThrough, 0);
         }
+    }
+}
+
+// A double-size picture is the same drawing as its original: shrunk to half (each 2 x 2 block
+// averaged), its channels stay within a small distance of the original's on average, which a
+// drawing shifted by a pixel or drawn at another scale does not manage. (Text is hinted
+// differently at each size, so single pixels may differ a lot.)
+TEST(Pictures, DoubleSizePicturesShrinkToTheirOriginals) {
+    for (const PictureCase& c : programPictures()) {
+        const std::string suffix = kDoubleSizeSuffix;
+        if (c.name.size() <= suffix.size() ||
+            c.name.compare(c.name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string original = c.name.substr(0, c.name.size() - suffix.size());
+        SCOPED_TRACE(c.name);
+        const EmbeddedResource* big = findEmbeddedResource(c.type.c_str(), c.name.c_str());
+        const EmbeddedResource* small = findEmbeddedResource(c.type.c_str(), original.c_str());
+        ASSERT_NE(big, nullptr);
+        ASSERT_NE(small, nullptr);
+        PictureView b, s;
+        ASSERT_EQ(parsePicture(big->data, big->size, b), 1);
+        ASSERT_EQ(parsePicture(small->data, small->size, s), 1);
+        ASSERT_EQ(b.width, 2 * s.width);
+        ASSERT_EQ(b.height, 2 * s.height);
+        double total = 0;
+        for (int y = 0; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                for (int ch = 0; ch < 4; ++ch) {
+                    int sum = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx)
+                            sum += b.pixels[4 * ((2 * y + dy) * b.width + 2 * x + dx) + ch];
+                    const int d = std::abs(sum / 4 - s.pixels[4 * (y * s.width + x) + ch]);
+                    total += d;
+                }
+            }
+        }
+        const double mean = total / (4.0 * s.width * s.height);
+        EXPECT_LT(mean, 3.5);
     }
 }
 
