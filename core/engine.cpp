@@ -32,7 +32,7 @@ int nextSeatIndex() {
 }
 
 void setStatus(const char* text) {
-    copyText(statusText, STATUS_SIZE, text);
+    if (hooksShowTexts()) copyText(statusText, STATUS_SIZE, text);
     gameHooks.drawStatusLine();
 }
 
@@ -72,7 +72,7 @@ void moveDie(DiceArea& from, DiceArea& to, int slot) {
 }
 
 void announceUp() {
-    formatText(statusText, STATUS_SIZE, "%.19s you are up.", current().name);
+    if (hooksShowTexts()) formatText(statusText, STATUS_SIZE, "%.19s you are up.", current().name);
     gameHooks.drawStatusLine();
 }
 
@@ -80,6 +80,13 @@ void fillNextUp(const char* line1Format, const char* line2Format) {
     formatText(nextPlayerCaption, STATUS_SIZE, "Next up %.19s", seat(nextSeatIndex()).name);
     formatText(nextPlayerLine1, STATUS_SIZE, line1Format, current().name);
     formatText(nextPlayerLine2, STATUS_SIZE, line2Format, static_cast<int>(turnState.turnPoints));
+}
+
+// Every seat has finished: the game is over until "Play Again" clears the flag (resetGame), so
+// every other way out of the results ends the program.
+void endOfGame() {
+    gameFinished = 1;
+    gameHooks.gameOver();
 }
 
 void bigThrowSounds() {
@@ -104,7 +111,8 @@ void bust() {
     } else if (beatScore > 500) {
         gameHooks.playSound(SOUND_FINAL_ROUND_BUST);
     }
-    formatText(statusText, STATUS_SIZE, "Sorry %.19s you busted!", current().name);
+    if (hooksShowTexts())
+        formatText(statusText, STATUS_SIZE, "Sorry %.19s you busted!", current().name);
     gameHooks.drawStatusLine();
 
     gameHooks.drawScoreNumber(0, 0);
@@ -127,7 +135,7 @@ void bust() {
     }
 
     if (allSeatsFinished()) {
-        gameHooks.gameOver();
+        endOfGame();
         return;
     }
     passTurn();
@@ -142,6 +150,7 @@ void throwTaken() {
     const TurnState& t = turnState;
     const PlayerEntry& p = current();
     const int32_t standing = t.standingTotal;
+    if (!hooksShowTexts()) return;  // nobody would read the text
     if (standing < 500) {
         formatText(statusText, STATUS_SIZE, "%.19s you need 500 points to stay.", p.name);
     } else if (beatScore > 500) {
@@ -355,13 +364,14 @@ int acceptStay() {
 
 int doStay() {
     if (!acceptStay()) return 0;
-    formatText(statusText, STATUS_SIZE, "%.19s has decided to stay gaining %d points.",
-               current().name, static_cast<int>(turnState.turnPoints));
+    if (hooksShowTexts())
+        formatText(statusText, STATUS_SIZE, "%.19s has decided to stay gaining %d points.",
+                   current().name, static_cast<int>(turnState.turnPoints));
     gameHooks.drawStatusLine();
     gameHooks.updateScoreBoard();
 
     if (allSeatsFinished()) {
-        gameHooks.gameOver();
+        endOfGame();
         return 1;
     }
     if (!computersOnly) {

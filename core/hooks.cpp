@@ -44,6 +44,19 @@ void take(F& slot, F given) {
 
 constinit GameHooks gameHooks = defaultHooks();
 
+namespace {
+int textsShown = 0;   // a hook that shows the texts is installed
+int textsUnread = 0;  // the run reads no texts
+}  // namespace
+
+void leaveUnreadTextsUnformatted(int on) {
+    textsUnread = on != 0;
+}
+
+int hooksShowTexts() {
+    return textsShown || !textsUnread;
+}
+
 void installHooks(const GameHooks& hooks) {
     GameHooks h = defaultHooks();
     take(h.drawRollArea, hooks.drawRollArea);
@@ -66,8 +79,11 @@ void installHooks(const GameHooks& hooks) {
     take(h.fillAwardsWindow, hooks.fillAwardsWindow);
     take(h.sendBoardMail, hooks.sendBoardMail);
     gameHooks = h;
+    textsShown = hooks.drawStatusLine != nullptr || hooks.drawBoard != nullptr ||
+                 hooks.showNextPlayer != nullptr;
 }
 
 void resetHooks() {
     gameHooks = defaultHooks();
+    textsShown = 0;
 }

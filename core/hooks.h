@@ -40,6 +40,13 @@ extern GameHooks gameHooks;
 void installHooks(const GameHooks& hooks);
 void resetHooks();  // back to all no-ops
 
+// A run that reads none of the status texts (the simulator) may ask the engine to leave the texts
+// of each step unformatted. They are formatted all the same while a hook that shows them (the
+// status line, the whole board or the NextPlayer dialog) is installed, and by default.
+void leaveUnreadTextsUnformatted(int on);
+// 1 unless the texts are left unformatted as above.
+int hooksShowTexts();
+
 // Mail types the core sends
 enum : int {
     NMT_ROLLED = 3,

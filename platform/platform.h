@@ -134,6 +134,10 @@ bool isEnabled(WindowHandle w);
 void setWindowText(WindowHandle w, const char* text);
 std::string windowText(WindowHandle w);
 Rect windowRect(WindowHandle w);  // outer rectangle in screen coordinates
+// A top-level window's rectangle on screen with the frame the window manager drew around it, as
+// far as it is known (the window's own rectangle before it is framed, or without a manager).
+// Top-level windows are always shown inside the desktop's work area, moved in if need be.
+Rect frameRect(WindowHandle w);
 void moveWindow(WindowHandle w, int x, int y, int width, int height, bool repaint);
 Rect desktopRect();
 enum class Metric {
@@ -316,6 +320,9 @@ void showItem(WindowHandle dlg, int id, bool visible);
 void setItemBitmap(WindowHandle dlg, int id, BitmapHandle bitmap);
 void setItemReadOnly(WindowHandle dlg, int id, bool readOnly);
 void selectItemText(WindowHandle dlg, int id);  // selects the whole text of an edit box
+// An edit box takes no typing past maxBytes bytes of text (UTF-8), however narrow the letters;
+// it scrolls to keep the caret in view. 0 lifts the limit. Text the program sets is not cut.
+void setItemTextLimit(WindowHandle dlg, int id, int maxBytes);
 // Clicks a button or picture as the user would: radios and check boxes change state first.
 void clickItem(WindowHandle dlg, int id);
 
@@ -365,6 +372,10 @@ void drawIcon(WindowHandle w, int x, int y, const char* iconName);
 // Asks for a MSG_PAINT, handled at once; it stands for a paint still queued for the window
 // (showing one queues a paint), so the window is not drawn twice.
 void repaintWindow(WindowHandle w);
+// Brings a shown top-level window onto the screen before the thread blocks: handles the window
+// system's messages (no input) until the window is mapped and exposed, paints it whole and
+// waits until the display has the pixels; gives up after maxMs. True when it got there.
+bool showOnScreenNow(WindowHandle w, int maxMs);
 
 // ---------------------------------------------------------------------------------------------
 // Settings store (store.cpp): string values under backslash-separated key paths, one per-user

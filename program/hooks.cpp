@@ -43,6 +43,15 @@ static void seatJoinedRedraw(int seat) {
     DrawBoard();
 }
 
+// The whole board as the main window's paint draws it: its hundred drawing calls reach the
+// screen in one repaint instead of one each.
+static void redrawBoard() {
+    if (mainWindow)
+        plat::repaintWindow(mainWindow);
+    else
+        DrawBoard();
+}
+
 static void showNetError(const char* caption, const char* text) {
     ShowError(caption, "%s", text);
 }
@@ -57,7 +66,7 @@ void InstallShellHooks() {
     h.drawStatusLine = DrawStatusLine;
     h.drawScoreNumber = DrawScoreNumber;
     h.drawScoreNumbers = DrawScoreNumbers;
-    h.drawBoard = DrawBoard;
+    h.drawBoard = redrawBoard;
     h.loadDieFaces = LoadDieFaces;
     h.setPlayButtons = SetPlayButtons;
     h.updateScoreBoard = UpdateScoreBoard;

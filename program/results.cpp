@@ -68,6 +68,9 @@ void showNextPlayerDialog() {
     const plat::DialogTemplate* t = findDialogTemplate(NextPlayerIds::TEMPLATE);
     // Without the dialog the game must still go on as if it had been closed at once.
     if (!t || plat::dialogBox(*t, mainWindow, NextPlayerDlgProc) == -1) nextPlayerClosed();
+    // The board takes the keys back on its Roll button, as the turn gave them to it, whatever
+    // other window the window manager would activate once the dialog has gone.
+    if (rollButton && plat::isEnabled(rollButton)) plat::setFocus(rollButton);
 }
 
 intptr_t NextPlayerDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {

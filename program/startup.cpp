@@ -92,19 +92,20 @@ int LoadGameResources() {
 }
 
 void ShowTitleBanner(int pauseMs) {
-    // The pause handles no messages, so the banner is painted in full first: one synchronous
-    // paint, which also stands for the paint its showing asked for. The window system then gets
-    // the chance to put it on screen.
+    // The pause handles no messages, so the banner must be on screen and painted in full
+    // before it begins: under a window manager it is mapped only once the manager has framed
+    // it, and a paint made before that shows nothing.
     ShowAboutBox(0);
-    if (bannerWindow) plat::repaintWindow(bannerWindow);
-    plat::processPendingMessages(0);
+    if (bannerWindow) plat::showOnScreenNow(bannerWindow, 2000);
     if (pauseMs > 0) plat::sleepMs(pauseMs);
     CloseBanner();
 }
 
 void ShowMainWindow() {
     plat::showWindow(mainWindow, plat::SHOW_DEFAULT);
-    plat::repaintWindow(mainWindow);
+    // Painted at once, and framed by the window manager before the windows placed beside it
+    // are made.
+    if (!plat::showOnScreenNow(mainWindow, 2000)) plat::repaintWindow(mainWindow);
     plat::showWindow(rollButton, plat::SHOW_DEFAULT);
     plat::showWindow(stayButton, plat::SHOW_DEFAULT);
 }

@@ -3,13 +3,13 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev libxcb1-dev
   libgtest-dev libgmock-dev
-  fonts-dejavu-core fonts-dejavu-extra
+  fonts-dejavu-core fonts-dejavu-extra libxcb1-dev
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev clang-format
-    iproute2)
+    iproute2 openbox icewm wmctrl)
   # the installed tree and the Debian package
   packages+=(desktop-file-utils appstream man-db git dpkg-dev debhelper fakeroot lintian)
   # the game as a Wayland client

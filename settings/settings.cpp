@@ -106,8 +106,14 @@ int ReadSetting(SettingsKey key, SettingValue value, char* buffer, int size,
         // A stored text ends at its first terminator, as a string value does.
         text.resize(std::strlen(text.c_str()));
         if (text.size() + 1 <= static_cast<size_t>(size)) {
-            copyText(buffer, static_cast<size_t>(size), text.c_str());
-            return static_cast<int>(text.size() + 1);
+            if (isUtf8(text.c_str())) {
+                copyText(buffer, static_cast<size_t>(size), text.c_str());
+            } else {
+                // Older builds stored names as Latin-1 bytes; the game's texts are UTF-8 now.
+                // A name that grows past its field keeps its whole letters.
+                latin1ToUtf8(buffer, static_cast<size_t>(size), text.c_str());
+            }
+            return static_cast<int>(std::strlen(buffer) + 1);
         }
     }
     copyText(buffer, static_cast<size_t>(size), defaultText);

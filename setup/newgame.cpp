@@ -140,6 +140,9 @@ void openDialog(plat::WindowHandle dlg) {
     if (networkAvailable == 0) plat::enableItem(dlg, ID_CONNECT, false);
     plat::enableItem(dlg, ID_HOST_NAME, false);
 
+    // A name box takes as much as a name field keeps, so no letter typed is dropped later.
+    for (int r = 0; r < MAX_SEATS; ++r) plat::setItemTextLimit(dlg, ID_NAME0 + r, NAME_SIZE - 1);
+
     // Joiners must join again for every game.
     for (int r = 0; r < MAX_SEATS; ++r) {
         if (players[r].kind == Remote) players[r].kind = None;

@@ -21,20 +21,27 @@ constexpr plat::Color leaderText = plat::rgb(0, 0, 191);
 // it so the board looks the same under every desktop theme.
 constexpr plat::Color leaderBackground = plat::rgb(180, 180, 180);
 
-void setHeaderTexts(plat::WindowHandle w) {
-    switch (gameOptions.targetScore) {
-        case 5000:
-            plat::setItemText(w, ID_TARGET, "5,000 point game");
-            break;
-        case 10000:
-            plat::setItemText(w, ID_TARGET, "10,000 point game");
-            break;
-        case 20000:
-            plat::setItemText(w, ID_TARGET, "20,000 point game");
-            break;
-        default:
-            break;  // an unusual target keeps whatever the line said
+// "7,500 point game": the target the game is played to, its thousands grouped as the usual
+// targets are written.
+void formatTarget(char* out, size_t size, int32_t target) {
+    char digits[16];
+    const long long value = target;
+    formatText(digits, sizeof digits, "%lld", value < 0 ? -value : value);
+    char grouped[24];
+    const size_t n = std::strlen(digits);
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) grouped[k++] = ',';
+        grouped[k++] = digits[i];
     }
+    grouped[k] = '\0';
+    formatText(out, size, "%s%s point game", value < 0 ? "-" : "", grouped);
+}
+
+void setHeaderTexts(plat::WindowHandle w) {
+    char target[40];
+    formatTarget(target, sizeof target, gameOptions.targetScore);
+    plat::setItemText(w, ID_TARGET, target);
     plat::setItemText(w, ID_TWOS,
                       gameOptions.twosRule ? "Three 2's = 0 points" : "Three 2's = 200 points");
 }
@@ -58,6 +65,14 @@ long long leadingValue(const char* text) {
 plat::WindowHandle CreateScoreBoardWindow() {
     const plat::DialogTemplate* t = findDialogTemplate(TEMPLATE);
     scoreBoardWindow = t ? plat::createDialog(*t, mainWindow, ScoreBoardDlgProc) : nullptr;
+    if (scoreBoardWindow && mainWindow) {
+        // Just beside the main window's frame, level with its top, whatever frame the window
+        // manager draws; the template's place overlaps a frame wider than a pixel.
+        const plat::Rect main = plat::frameRect(mainWindow);
+        const plat::Rect board = plat::windowRect(scoreBoardWindow);
+        plat::moveWindow(scoreBoardWindow, main.right, main.top, board.right - board.left,
+                         board.bottom - board.top, false);
+    }
     return scoreBoardWindow;
 }
 
@@ -116,9 +131,12 @@ intptr_t ScoreBoardDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam
         case plat::MSG_COMMAND:
             return wParam == plat::ID_OK ? 1 : 0;
         case plat::MSG_SYSCOMMAND:
+            // The board has no close box, but a window manager may close it all the same (some
+            // offer a close on every window, and Alt+F4 asks for one): it is hidden, as the
+            // Score command would, and that command shows it again.
             if ((wParam & 0xFFF0) == plat::SYSCMD_CLOSE) {
-                plat::destroyWindow(dlg);
-                scoreBoardWindow = nullptr;
+                plat::showWindow(dlg, plat::SHOW_HIDE);
+                if (dlg == scoreBoardWindow) scoreBoardVisible = 0;
                 return 1;
             }
             return 0;

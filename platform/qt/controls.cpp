@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QValidator>
 #include <cstring>
 
 #include "platform/qt/private.h"
@@ -131,11 +132,35 @@ int itemText(WindowHandle dlg, int id, char* buffer, int size) {
     Window* c = controlOf(dlg, id);
     if (!c) return 0;
     const std::string t = windowText(c);
-    const size_t n =
-        t.size() < static_cast<size_t>(size - 1) ? t.size() : static_cast<size_t>(size - 1);
+    const size_t n = textBoundary(t, static_cast<size_t>(size - 1));
     std::memcpy(buffer, t.data(), n);
     buffer[n] = '\0';
     return static_cast<int>(n);
+}
+
+namespace {
+
+// Refuses a change that would make the box's text longer than its limit in the game's bytes.
+class ByteLimitValidator : public QValidator {
+public:
+    ByteLimitValidator(QObject* parent, int limit) : QValidator(parent), limit_(limit) {}
+    State validate(QString& input, int&) const override {
+        return input.toUtf8().size() <= limit_ ? Acceptable : Invalid;
+    }
+
+private:
+    int limit_;
+};
+
+}  // namespace
+
+void setItemTextLimit(WindowHandle dlg, int id, int maxBytes) {
+    Window* c = controlOf(dlg, id);
+    auto* edit = c ? qobject_cast<QLineEdit*>(c->widget.data()) : nullptr;
+    if (!edit) return;
+    const QValidator* old = edit->validator();
+    edit->setValidator(maxBytes > 0 ? new ByteLimitValidator(edit, maxBytes) : nullptr);
+    delete old;
 }
 
 void setItemInt(WindowHandle dlg, int id, int value) {

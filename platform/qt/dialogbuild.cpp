@@ -9,8 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionFrame>
-#include <QValidator>
 #include <cstring>
 
 #include "platform/qt/private.h"
@@ -39,34 +37,6 @@ QPixmap bitmapPixmap(const char* name) {
     }
     return pm;
 }
-
-}  // namespace
-
-bool ColorEdit::showsWhole(const QString& text) const {
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    const QRect contents = style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
-                               .marginsRemoved(textMargins());
-    // The box keeps two pixels free on either side of its text and one for the cursor.
-    return fontMetrics().horizontalAdvance(text) < contents.width() - 2 * 2;
-}
-
-namespace {
-
-// A box without automatic horizontal scrolling takes no more typing than it can show whole.
-// The line edit undoes only a change away from an acceptable text, so a text the program set
-// too wide can still be shortened.
-class ShowWholeValidator : public QValidator {
-public:
-    explicit ShowWholeValidator(ColorEdit* edit) : QValidator(edit), edit_(edit) {}
-    State validate(QString& input, int&) const override {
-        return edit_->showsWhole(input) ? Acceptable : Invalid;
-    }
-
-private:
-    ColorEdit* edit_;
-};
 
 QWidget* buildControl(Window* d, Window* c, const ControlTemplate& ct, const QRect& g) {
     QWidget* parent = d->widget.data();
@@ -134,7 +104,6 @@ QWidget* buildControl(Window* d, Window* c, const ControlTemplate& ct, const QRe
                 e->setText(text);
                 e->setReadOnly(s & READONLY);
                 e->setFrame(s & BORDER);
-                if (!(s & AUTO_HSCROLL)) e->setValidator(new ShowWholeValidator(e));
                 if (s & ALIGN_CENTER)
                     e->setAlignment(Qt::AlignCenter);
                 else if (s & ALIGN_RIGHT)

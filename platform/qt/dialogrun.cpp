@@ -35,11 +35,18 @@ void PlatDialog::closeEvent(QCloseEvent* e) {
         callProc(d, MSG_COMMAND, ID_CANCEL, reinterpret_cast<intptr_t>(controlOf(d, ID_CANCEL)));
 }
 
+void PlatDialog::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    refuseSizedStates(this, e);
+}
+
 intptr_t runModal(Window* d, intptr_t initParam) {
     callProc(d, MSG_INITDIALOG, 0, initParam);
     if (!live(d)) return d->ended ? d->result : -1;
     if (!d->ended) {
+        keepOnWorkArea(d->widget.data());
         d->widget->show();
+        askForDecorations(d);
         raiseWindow(d->widget.data());
         activateTopLevel(d->widget.data());
         QEventLoop loop;
@@ -73,7 +80,11 @@ WindowHandle createDialog(const DialogTemplate& t, WindowHandle owner, WindowPro
     if (!d) return nullptr;
     callProc(d, MSG_INITDIALOG, 0, initParam);
     if (!live(d)) return nullptr;
-    if (t.style & DS_VISIBLE) d->widget->show();
+    if (t.style & DS_VISIBLE) {
+        keepOnWorkArea(d->widget.data());
+        d->widget->show();
+        askForDecorations(d);
+    }
     return d;
 }
 
@@ -96,8 +107,11 @@ void endDialog(WindowHandle dlg, intptr_t result) {
     d->result = result;
     d->ended = true;
     if (d->loop) d->loop->quit();
-    if (d->widget) d->widget->hide();
+    // The owner is asked to become active before the dialog goes, so a window manager that
+    // hands the focus on when the active window vanishes finds it moved already, and does not
+    // give it to some other window (the help, say).
     if (d->owner && live(d->owner) && d->owner->widget) activateTopLevel(d->owner->widget.data());
+    if (d->widget) d->widget->hide();
 }
 
 }  // namespace plat

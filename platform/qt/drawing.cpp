@@ -2,9 +2,13 @@
 // icons. Every call repaints the widget at once, so what is drawn is on screen before a blocking
 // sound starts; only a whole repaint (repaintWindow) gathers its calls into one repaint at its end.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <QtMath>
 #include <bit>
 #include <cstdint>
@@ -27,11 +31,32 @@ Bitmap* liveBitmap(BitmapHandle b) {
     return b && liveBitmaps().count(b) ? b : nullptr;
 }
 
+// Sizes the canvas to its window, keeping what it holds; makes it when there is none. The canvas
+// has the pixels of the screen the window is on, so what is drawn on it at a pixel ratio of 2 is
+// drawn at twice the size rather than enlarged.
+void makeCanvas(Window* w) {
+    const QSize size = w->surface->size().expandedTo(QSize(1, 1));
+    const qreal ratio = w->surface->devicePixelRatioF();
+    if (w->canvas.deviceIndependentSize().toSize() == size && w->canvas.devicePixelRatio() == ratio)
+        return;
+    QImage next(QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)),
+                QImage::Format_RGB32);
+    next.setDevicePixelRatio(ratio);
+    next.fill(w->background);
+    if (!w->canvas.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, w->canvas);
+    }
+    w->canvas = next;
+}
+
 // The canvas of a top-level window or of the window that holds a control, sized to its client.
+// The canvas is made by the first drawing: a window nothing draws on (most dialogs) shows its
+// background colour and holds no image.
 Window* drawTarget(WindowHandle h) {
     Window* w = topOf(live(h));
     if (!w || !w->surface) return nullptr;
-    syncCanvasSize(w);
+    makeCanvas(w);
     return w;
 }
 
@@ -93,29 +118,19 @@ Color fromQColor(const QColor& c) {
 // ---------------------------------------------------------------------------------------------
 // The canvas and its paints
 
-// The canvas has the pixels of the screen the window is on, so what is drawn on it at a pixel
-// ratio of 2 is drawn at twice the size rather than enlarged.
+// A canvas made already follows its window's size.
 void syncCanvasSize(Window* w) {
-    if (!w || !w->surface) return;
-    const QSize size = w->surface->size().expandedTo(QSize(1, 1));
-    const qreal ratio = w->surface->devicePixelRatioF();
-    if (w->canvas.deviceIndependentSize().toSize() == size && w->canvas.devicePixelRatio() == ratio)
-        return;
-    QImage next(QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)),
-                QImage::Format_RGB32);
-    next.setDevicePixelRatio(ratio);
-    next.fill(w->background);
-    if (!w->canvas.isNull()) {
-        QPainter p(&next);
-        p.drawImage(0, 0, w->canvas);
-    }
-    w->canvas = next;
+    if (!w || !w->surface || w->canvas.isNull()) return;
+    makeCanvas(w);
 }
 
-void Surface::paintEvent(QPaintEvent*) {
+void Surface::paintEvent(QPaintEvent* e) {
     Window* w = fromWidget(window());
     QPainter p(this);
-    if (w && !w->canvas.isNull()) p.drawImage(0, 0, w->canvas);
+    if (w && !w->canvas.isNull())
+        p.drawImage(0, 0, w->canvas);
+    else if (w)
+        p.fillRect(e->rect(), w->background);
 }
 
 void MainFrame::showEvent(QShowEvent* e) {
@@ -317,8 +332,40 @@ void repaintWindow(WindowHandle h) {
     gatheringWindow = outerWindow;
     gathered = outerGathered;
     if (!live(w) || !w->surface || colorRequestDepth > 0) return;
-    if (!drawn.isEmpty() && w->surface->isVisible()) w->surface->repaint(drawn);
-    w->surface->update();
+    // What was drawn is painted once: at once when the window shows, else by its first paint.
+    if (!drawn.isEmpty() && w->surface->isVisible())
+        w->surface->repaint(drawn);
+    else
+        w->surface->update();
+}
+
+bool showOnScreenNow(WindowHandle h, int maxMs) {
+    Window* w = topOf(live(h));
+    if (!w || !w->widget || !w->widget->isVisible()) return false;
+    // The window's own paint, once, onto its canvas; it stands for the paint its showing asked
+    // for, so the messages handled below do not draw it again.
+    repaintWindow(w);
+    if (!live(w) || !w->widget) return false;
+    QWidget* top = w->widget->window();
+    QElapsedTimer clock;
+    clock.start();
+    // A window manager maps the window in its own time; until the window is exposed, whatever
+    // is put on it goes nowhere.
+    for (;;) {
+        QWindow* handle = top->windowHandle();
+        if (handle && handle->isExposed()) break;
+        if (clock.elapsed() >= maxMs) return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!live(w) || !w->widget) return false;
+        QThread::msleep(2);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!live(w) || !w->widget) return false;
+    w->widget->repaint();
+    // The canvas goes to the display over the connection; a round trip makes sure the display
+    // has drawn it before anything blocks.
+    QGuiApplication::sync();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -340,6 +387,8 @@ Color testPixel(WindowHandle h, int x, int y) {
         return logicalPixel(w->widget->grab().toImage(), x, y);
     }
     syncCanvasSize(w);
+    if (w->canvas.isNull())
+        return w->surface && w->surface->rect().contains(x, y) ? fromQColor(w->background) : 0;
     return logicalPixel(w->canvas, x, y);
 }
 

@@ -70,6 +70,9 @@ void setFocus(WindowHandle h) {
         else
             w->widget->setFocus();
     } else {
+        // The control's window becomes the active one too, or the keys would still go to
+        // whichever window the window manager chose (the help, say).
+        activateTopLevel(w->widget->window());
         w->widget->setFocus();
     }
 }

@@ -1,19 +1,89 @@
-// Text and fonts: the game's single-byte texts, its font names mapped to the fonts we ship with,
+// Text and fonts: the game's UTF-8 texts, its font names mapped to the fonts we ship with,
 // and dialog units worked out from a dialog font's average character.
 #include <QApplication>
 #include <QFontMetrics>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "platform/qt/private.h"
 
 namespace plat {
 
+namespace {
+
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// The code point of a well-formed UTF-8 character at p (n bytes long), or -1.
+int decodeCharacter(const unsigned char* p, size_t available, size_t& n) {
+    const unsigned char c = p[0];
+    int value = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        value = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        value = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        value = c & 0x07;
+    } else {
+        return -1;
+    }
+    if (available < n) return -1;
+    for (size_t i = 1; i < n; ++i) {
+        if (!isContinuation(p[i])) return -1;
+        value = (value << 6) | (p[i] & 0x3F);
+    }
+    const bool overlong = (n == 3 && value < 0x800) || (n == 4 && value < 0x10000);
+    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+    if (overlong || surrogate || value > 0x10FFFF) return -1;
+    return value;
+}
+
+}  // namespace
+
+// The game's texts are UTF-8. A byte that opens no well-formed character stands for itself as
+// a Latin-1 letter, so a name from an older build or another machine still reads.
 QString fromText(const char* text) {
-    return text ? QString::fromLatin1(text) : QString();
+    if (!text) return QString();
+    QString out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const size_t length = std::strlen(text);
+    for (size_t i = 0; i < length;) {
+        if (p[i] < 0x80) {
+            out += QLatin1Char(static_cast<char>(p[i]));
+            ++i;
+            continue;
+        }
+        size_t n = 0;
+        const int value = decodeCharacter(p + i, length - i, n);
+        if (value < 0) {
+            out += QChar(static_cast<char16_t>(p[i]));
+            ++i;
+        } else {
+            const char32_t c = static_cast<char32_t>(value);
+            out += QString::fromUcs4(&c, 1);
+            i += n;
+        }
+    }
+    return out;
 }
 
 std::string toText(const QString& s) {
-    const QByteArray b = s.toLatin1();
+    const QByteArray b = s.toUtf8();
     return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+size_t textBoundary(const std::string& text, size_t n) {
+    if (n >= text.size()) return text.size();
+    // Back to the lead byte of the character the cut would split, at most three bytes back.
+    size_t cut = n;
+    while (cut > 0 && n - cut < 3 && isContinuation(static_cast<unsigned char>(text[cut]))) --cut;
+    return isContinuation(static_cast<unsigned char>(text[cut])) ? n : cut;
 }
 
 QFont mappedFont(const char* fontName, int pixels, bool bold, bool italic) {
@@ -49,14 +119,19 @@ QFont defaultWindowFont() {
     return mappedFont(nullptr, 13, false, false);
 }
 
+// Worked out once per template font: every dialog of the game uses one of very few.
 DialogBaseUnits dialogBaseUnits(const char* fontName, int points) {
     DialogBaseUnits u;
     if (!QCoreApplication::instance()) return u;
+    static std::map<std::pair<std::string, int>, DialogBaseUnits> known;
+    const auto key = std::make_pair(std::string(fontName ? fontName : ""), points);
+    if (const auto it = known.find(key); it != known.end()) return it->second;
     QFontMetrics fm(dialogFont(fontName, points));
     const int total = fm.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     u.cx = (total / 26 + 1) / 2;
     u.cy = fm.height();
+    known.emplace(key, u);
     return u;
 }
 

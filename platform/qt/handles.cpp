@@ -1,6 +1,9 @@
 // Window handles: the registry of the records behind them, messages to window procedures, the
 // main window with its menu bar and board surface, push buttons on it, and the operations every
 // kind of handle shares (destroy, show, enable, text, geometry).
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +23,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -170,6 +175,9 @@ void destroyRecord(Window* w) {
         w->ended = true;
         w->loop->quit();
     }
+    // The owner first, as when a dialog ends: see endDialog.
+    if (w->owner && w->owner->alive && w->owner->widget && w->kind == WindowKind::Dialog)
+        activateTopLevel(w->owner->widget.data());
     if (w->widget) {
         QWidget* widget = w->widget.data();
         s.byWidget.erase(widget);
@@ -178,8 +186,134 @@ void destroyRecord(Window* w) {
         // Deferred: we may be inside one of this widget's own signal handlers.
         widget->deleteLater();
     }
-    if (w->owner && w->owner->alive && w->owner->widget && w->kind == WindowKind::Dialog)
-        activateTopLevel(w->owner->widget.data());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames and the work area
+
+namespace {
+QMargins& measuredFrame() {
+    static QMargins m;
+    return m;
+}
+}  // namespace
+
+QMargins likelyFrameMargins(const QWidget* top) {
+    const QRect frame = top->frameGeometry();
+    const QRect client = top->geometry();
+    if (frame != client) {
+        measuredFrame() =
+            QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                     frame.right() - client.right(), frame.bottom() - client.bottom());
+        return measuredFrame();
+    }
+    // Not framed yet: a frameless window gets none, others one like the windows before them,
+    // or, before any was measured, a frame as wide as the usual ones.
+    if (top->windowFlags() & Qt::FramelessWindowHint) return QMargins();
+    return measuredFrame().isNull() ? QMargins(4, 24, 4, 4) : measuredFrame();
+}
+
+void refuseSizedStates(QWidget* top, QEvent* e) {
+    if (e->type() != QEvent::WindowStateChange) return;
+    constexpr Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (!(top->windowState() & sized)) return;
+    // Queued: the state is being changed right now.
+    QPointer<QWidget> w = top;
+    QMetaObject::invokeMethod(
+        top,
+        [w] {
+            if (w)
+                w->setWindowState(w->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        },
+        Qt::QueuedConnection);
+}
+
+void MainFrame::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    refuseSizedStates(this, e);
+}
+
+void keepOnWorkArea(QWidget* top) {
+    if (!top || !top->isWindow() || !QCoreApplication::instance()) return;
+    QScreen* screen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QMargins m = likelyFrameMargins(top);
+    const int width = top->width() + m.left() + m.right();
+    const int height = top->height() + m.top() + m.bottom();
+    // The position of a top-level window is its frame's; a window larger than the area keeps
+    // its top-left corner (and so its caption) on it.
+    const QPoint at = top->frameGeometry().topLeft();
+    int x = at.x(), y = at.y();
+    if (x + width > area.left() + area.width()) x = area.left() + area.width() - width;
+    if (y + height > area.top() + area.height()) y = area.top() + area.height() - height;
+    if (x < area.left()) x = area.left();
+    if (y < area.top()) y = area.top();
+    if (x != at.x() || y != at.y()) top->move(x, y);
+}
+
+void askForDecorations(Window* w) {
+    if (!w || !w->widget || !w->widget->isWindow() || !QCoreApplication::instance()) return;
+    QWidget* top = w->widget.data();
+    if (top->windowFlags() & Qt::FramelessWindowHint) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;  // not on X: nothing to ask
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (atom == XCB_ATOM_NONE) {
+        static const char name[] = "_MOTIF_WM_HINTS";
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+        if (!reply) return;
+        atom = reply->atom;
+        free(reply);
+    }
+    enum : uint32_t {
+        HINT_FUNCTIONS = 1,
+        HINT_DECORATIONS = 2,
+        HINT_INPUT_MODE = 4,
+        FUNC_MOVE = 4,
+        FUNC_MINIMIZE = 8,
+        FUNC_CLOSE = 0x20,
+        DECOR_BORDER = 2,
+        DECOR_TITLE = 8,
+        DECOR_MENU = 0x10,
+        DECOR_MINIMIZE = 0x20,
+        INPUT_APPLICATION_MODAL = 1,
+    };
+    const bool main = w->kind == WindowKind::Main;
+    const bool sysMenu = main || (w->style & DS_SYSMENU);
+    uint32_t hints[5] = {HINT_FUNCTIONS | HINT_DECORATIONS, FUNC_MOVE, DECOR_BORDER, 0, 0};
+    if (w->hasCaption) hints[2] |= DECOR_TITLE;
+    if (sysMenu) {
+        hints[1] |= FUNC_CLOSE;
+        hints[2] |= DECOR_MENU;
+    }
+    if (main) {
+        hints[1] |= FUNC_MINIMIZE;
+        hints[2] |= DECOR_MINIMIZE;
+    }
+    if (w->modal) {
+        hints[0] |= HINT_INPUT_MODE;
+        hints[3] = INPUT_APPLICATION_MODAL;
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(top->winId()), atom,
+                        atom, 32, 5, hints);
+    xcb_flush(c);
+}
+
+Rect frameRect(WindowHandle h) {
+    Rect r;
+    Window* w = live(h);
+    if (!w || !w->widget || !w->widget->isWindow()) return r;
+    QWidget* top = w->widget.data();
+    const QMargins m = top->isVisible() ? likelyFrameMargins(top) : QMargins();
+    const QRect g = top->geometry().marginsAdded(m);
+    r.left = g.left();
+    r.top = g.top();
+    r.right = g.left() + g.width();
+    r.bottom = g.top() + g.height();
+    return r;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,10 +451,12 @@ void showWindow(WindowHandle h, int show) {
             break;
         default:
             if (topLevel) {
+                keepOnWorkArea(widget);
                 if (widget->isMinimized())
                     widget->showNormal();
                 else
                     widget->show();
+                askForDecorations(w);
                 raiseWindow(widget);
                 activateTopLevel(widget);
             } else {
@@ -542,6 +678,17 @@ ShownKind testShownKind(WindowHandle h) {
 void testCloseBox(WindowHandle h) {
     Window* w = live(h);
     if (w && w->widget && w->widget->isWindow()) w->widget->close();
+}
+
+std::string testShownText(WindowHandle h) {
+    Window* w = live(h);
+    if (!w || !w->widget) return {};
+    QWidget* widget = w->widget.data();
+    if (widget->isWindow()) return toText(widget->windowTitle());
+    if (auto* label = qobject_cast<QLabel*>(widget)) return toText(label->text());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return toText(edit->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return toText(button->text());
+    return windowText(h);
 }
 
 void testSendMouse(WindowHandle h, int x, int y, bool right) {

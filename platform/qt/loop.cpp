@@ -2,10 +2,13 @@
 // sleeps and window timers.
 #include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/qt/private.h"
 
@@ -22,6 +25,9 @@ struct LoopState {
     int quitCode = 0;
     QEventLoop* mainLoop = nullptr;
     int modalDepth = 0;
+    // Timers whose tick is being handled, innermost last (a timer is killed by deleteLater,
+    // which a nested loop may carry out while its tick is still being handled)
+    std::vector<QPointer<QTimer>> ticking;
 };
 
 // Lives until the process ends: tearing the toolkit down from static destructors, after the
@@ -72,7 +78,13 @@ int init(int argc, char** argv) {
     if (argc > 0 && argv && argv[0]) s.argv0 = argv[0];
     s.argv[0] = s.argv0.data();
     s.argc = 1;
+    // The menu stays in the window, where the board's layout counts its height: no global menu
+    // bar, whose look-up on the session bus would also cost the start-up a bus connection.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     s.app = std::make_unique<QApplication>(s.argc, s.argv);
+    // The toolkit spreads some large fills and image conversions over its thread pool; the
+    // pool's threads end as soon as that work is done instead of idling for half a minute.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
     if (!desktopEntry().empty())
         QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopEntry().c_str()));
     QApplication::setFont(defaultWindowFont());
@@ -103,12 +115,19 @@ void postQuit(int code) {
     if (s.mainLoop) s.mainLoop->exit(code);
 }
 
+// A timer registered afresh fires inside a loop nested in its tick, so the ticks keep coming.
+static void rearmTickingTimers() {
+    for (const QPointer<QTimer>& t : state().ticking)
+        if (t && t->isActive()) t->start();
+}
+
 void processPendingMessages(int forMs) {
     if (!QCoreApplication::instance()) return;
     if (forMs <= 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return;
     }
+    rearmTickingTimers();
     QEventLoop loop;
     QTimer::singleShot(forMs, &loop, &QEventLoop::quit);
     loop.exec();
@@ -120,6 +139,7 @@ void sleepMs(int ms) {
 
 void enterModalLoop() {
     ++state().modalDepth;
+    rearmTickingTimers();
 }
 void leaveModalLoop() {
     if (state().modalDepth > 0) --state().modalDepth;
@@ -139,20 +159,15 @@ bool setTimer(WindowHandle h, int id, int periodMs) {
     if (!timer) {
         timer = new QTimer;
         timer->setTimerType(Qt::CoarseTimer);
-        // A tick is queued rather than handled inside the timer event: a modal dialog opened
-        // from a tick runs a nested loop, and Qt does not fire a timer again while its own
-        // event is still being delivered.
-        QObject::connect(timer, &QTimer::timeout, [w, id] {
-            if (!live(w) || w->tickPending[id]) return;
-            w->tickPending[id] = true;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [w, id] {
-                    if (!live(w)) return;
-                    w->tickPending[id] = false;
-                    if (w->timers.count(id)) callProc(w, MSG_TIMER, id, 0);
-                },
-                Qt::QueuedConnection);
+        // The tick is handled inside the timer's own event: nothing is queued, allocated or
+        // woken for it. A modal loop opened from a tick re-arms the timers being handled (see
+        // enterModalLoop), since Qt fires no timer again while its own event is delivered.
+        QObject::connect(timer, &QTimer::timeout, [w, id, timer] {
+            if (!live(w) || !w->timers.count(id)) return;
+            auto& ticking = state().ticking;
+            ticking.push_back(timer);
+            callProc(w, MSG_TIMER, id, 0);
+            ticking.pop_back();
         });
     }
     timer->start(periodMs);

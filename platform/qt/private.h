@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <map>
@@ -86,6 +87,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;  // handles.cpp
 };
 
 // A dialog built from a template; it is its own drawing surface. Its handlers live with their
@@ -101,6 +103,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;  // dialogrun.cpp
 };
 
 // Statics and edit boxes ask their dialog for colours each time they paint (controls.cpp).
@@ -118,8 +121,6 @@ class ColorEdit : public QLineEdit {
 public:
     explicit ColorEdit(QWidget* parent) : QLineEdit(parent) {}
     QPalette normalPalette;
-    // Whether the box shows this text whole, without scrolling it (dialogbuild.cpp).
-    bool showsWhole(const QString& text) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -156,6 +157,18 @@ void destroyRecord(Window* w);  // sends MSG_DESTROY, tears down children and ow
 // The top-level record of a window or control.
 Window* topOf(Window* w);
 intptr_t callProc(Window* w, unsigned msg, intptr_t wParam, intptr_t lParam);
+// The frame a window manager puts around a top-level window: the one measured on a window
+// already framed, or none before any was.
+QMargins likelyFrameMargins(const QWidget* top);
+// Our windows have fixed sizes: a window manager that maximizes one or makes it full screen
+// anyway (some offer that on every window) has it put back to its normal state.
+void refuseSizedStates(QWidget* top, QEvent* e);
+// Moves a top-level window, frame included, inside the work area of its screen.
+void keepOnWorkArea(QWidget* top);
+// Asks the window manager for exactly the decorations and functions the window has: a caption,
+// a close box only with a system menu, a minimize box only on the main window, and never a
+// resize frame or a maximize box, since every window of ours has a fixed size.
+void askForDecorations(Window* w);
 
 // ---------------------------------------------------------------------------------------------
 // Focus (focus.cpp)
@@ -169,8 +182,11 @@ void activateTopLevel(QWidget* w);
 // ---------------------------------------------------------------------------------------------
 // Fonts and dialog units (fonts.cpp)
 
-QString fromText(const char* text);  // the game's single-byte texts, byte for byte
+// The game's texts are UTF-8; a stray byte that opens no character reads as Latin-1.
+QString fromText(const char* text);
 std::string toText(const QString& s);
+// The length of the first n bytes of text, shortened so that no character is cut in half.
+size_t textBoundary(const std::string& text, size_t n);
 // Maps the program's font names to the fonts we ship with.
 QFont mappedFont(const char* fontName, int pixels, bool bold, bool italic);
 QFont dialogFont(const char* fontName, int points);

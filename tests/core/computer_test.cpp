@@ -477,3 +477,67 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"above every tier", {1, 1, 1, 2, 3, 4}, 0, 1200, -1, 6, false},
         DrawCase{"below every tier, five dice left", {5, 2, 3, 4, 6, 6}, 1000, 0, -1, 6, true}));
 }  // namespace
+
+// A run that reads no texts may leave them unformatted: the game it plays is the same, and any
+// hook that shows the texts still sees every one of them, word for word.
+struct TextRun {
+    std::vector<std::string> statusLines;
+    std::vector<int> sounds;
+    int scores[2] = {0, 0};
+    std::string statusAfter;
+};
+
+TextRun playSeededGame(bool unreadTexts, bool statusHook) {
+    TextRun run;
+    Recorder rec;
+    recorder = &rec;
+    GameHooks h = recordingHooks();
+    if (!statusHook) {
+        h.drawStatusLine = nullptr;
+        h.showNextPlayer = nullptr;  // a game of computers only opens no NextPlayer dialog
+    }
+    initGameRecords();
+    installHooks(h);
+    leaveUnreadTextsUnformatted(unreadTexts ? 1 : 0);
+    seedRandom(77u);
+    seatCount = 2;
+    for (int i = 0; i < 2; ++i) {
+        copyText(players[i].name, NAME_SIZE, i == 0 ? "R2D2" : "HAL");
+        players[i].kind = Computer;
+    }
+    computerCount = 2;
+    computersOnly = 1;
+    runsGame = 1;
+    startPlay();
+    copyText(statusText, STATUS_SIZE, "before");
+    for (long ticks = 0; rec.gameOvers == 0 && computerActionCount > 0 && ticks < 2000000; ++ticks)
+        computerTick();
+    run.statusLines = rec.statusLines;
+    run.sounds = rec.sounds;
+    run.scores[0] = players[0].score;
+    run.scores[1] = players[1].score;
+    run.statusAfter = statusText;
+    leaveUnreadTextsUnformatted(0);
+    resetHooks();
+    recorder = nullptr;
+    return run;
+}
+
+TEST(UnreadTexts, TheSameGameAndEveryShownTextUnchanged) {
+    const TextRun formatted = playSeededGame(false, true);
+    ASSERT_GT(formatted.statusLines.size(), 20u);
+    ASSERT_TRUE(formatted.scores[0] >= 10000 || formatted.scores[1] >= 10000);
+
+    const TextRun shown = playSeededGame(true, true);
+    EXPECT_EQ(shown.statusLines, formatted.statusLines) << "a status hook keeps every text";
+    EXPECT_EQ(shown.statusAfter, formatted.statusAfter);
+
+    const TextRun unread = playSeededGame(true, false);
+    EXPECT_EQ(unread.sounds, formatted.sounds);
+    EXPECT_EQ(unread.scores[0], formatted.scores[0]);
+    EXPECT_EQ(unread.scores[1], formatted.scores[1]);
+    EXPECT_EQ(unread.statusAfter, "before") << "nothing formatted the texts nobody reads";
+
+    const TextRun notAsked = playSeededGame(false, false);
+    EXPECT_EQ(notAsked.statusAfter, formatted.statusAfter) << "formatted unless asked not to";
+}

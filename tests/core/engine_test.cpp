@@ -319,6 +319,7 @@ TEST_F(Turn, FinalRoundStayBy50TakesTheLeadAndEndsTheGame) {
     EXPECT_EQ(awards[AWARD_HIGH_SCORE].value, 10050);
     EXPECT_EQ(awards[AWARD_SINGLE_TURN].value, 1050);
     EXPECT_EQ(rec.gameOvers, 1);
+    EXPECT_EQ(rec.gameFinishedAtGameOver, 1) << "the results' close box must end the program";
     EXPECT_TRUE(rec.nextPlayerTexts.empty());
     EXPECT_EQ(currentSeat, 1) << "the game ended without passing the turn";
 }
@@ -346,6 +347,7 @@ TEST_F(Turn, BustInTheFinalRoundFinishesWithTheTotalReached) {
               (std::vector<int>{SOUND_DICE_THROWN, SOUND_BUST, SOUND_FINAL_ROUND_BUST}));
     EXPECT_EQ(finalTotals[1], 4000);
     EXPECT_EQ(rec.gameOvers, 1);
+    EXPECT_EQ(rec.gameFinishedAtGameOver, 1) << "the results' close box must end the program";
     EXPECT_TRUE(rec.nextPlayerTexts.empty());
 }
 

@@ -26,6 +26,7 @@ struct Recorder {
     std::vector<std::string> nextPlayerTexts;  // caption | line1 | line2 at every showNextPlayer
     int scoreNumbers[5] = {-1, -1, -1, -1, -1};
     int gameOvers = 0;
+    int gameFinishedAtGameOver = -1;  // gameFinished as the game-over message is sent
     int playButtons = -1;
     int dieStyle = -1;
     int awardSaves = 0;
@@ -62,7 +63,10 @@ inline GameHooks recordingHooks() {
                                             nextPlayerLine1 + " | " + nextPlayerLine2);
         if (recorder->closeNextPlayer) nextPlayerClosed();
     };
-    h.gameOver = [] { ++recorder->gameOvers; };
+    h.gameOver = [] {
+        ++recorder->gameOvers;
+        recorder->gameFinishedAtGameOver = gameFinished;
+    };
     h.saveAwards = [] { ++recorder->awardSaves; };
     h.writeAwardCheck = [](int index, const char* holder) {
         recorder->awardChecks.emplace_back(index, holder);

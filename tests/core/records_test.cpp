@@ -2,6 +2,7 @@
 // layout, the hook table, and the end of a game.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -125,6 +126,94 @@ TEST(Text, CopyAndFormatAreBounded) {
     char name[NAME_SIZE];
     copyText(name, sizeof name, "Abcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(std::strlen(name), 19u) << "a typed name keeps its first 19 characters";
+}
+
+// formatText does the game's plain conversions itself and hands everything else to the library:
+// either way the text matches snprintf's at every field size, cut where snprintf's would be
+// (then shortened to a whole UTF-8 character).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+template <typename... Args>
+void expectLibraryText(const char* format, Args... args) {
+    for (size_t size = 1; size <= 72; ++size) {
+        char ours[80], theirs[80];
+        std::memset(ours, '#', sizeof ours);
+        std::memset(theirs, '#', sizeof theirs);
+        formatText(ours, size, format, args...);
+        const int n = std::snprintf(theirs, size, format, args...);
+        if (n >= 0 && static_cast<size_t>(n) >= size) theirs[utf8Boundary(theirs, size - 1)] = '\0';
+        ASSERT_EQ(std::memcmp(ours, theirs, sizeof ours), 0)
+            << "format \"" << format << "\" in " << size << " bytes: \"" << ours << "\" against \""
+            << theirs << "\"";
+    }
+}
+#pragma GCC diagnostic pop
+
+TEST(Text, FormatMatchesTheLibrary) {
+    expectLibraryText("%.19s you are up.", "Computer 1");
+    expectLibraryText("%.19s you are up.", "Abcdefghijklmnopqrstuvwxyz");
+    expectLibraryText("%.19s has decided to stay gaining %d points.", "", 0);
+    expectLibraryText("If %.19s rolls again, %d points will be at risk.", "Orvo Lenk", 2350);
+    expectLibraryText("%d %d %d %i", -2147483647 - 1, 2147483647, -5, 0);
+    expectLibraryText("%u %x %c%c %% 100%%", 4294967295u, 0xbeefu, 'q', 'D');
+    expectLibraryText("%s\\%s", "\\\\host", "");
+    expectLibraryText("%.0s|%.3s|%.40s", "gone", "abcdef", "short");
+    expectLibraryText("no conversion at all");
+    // handed to the library: widths, flags, length modifiers, a null string
+    expectLibraryText("%5d|%-4s|%05d", 42, "ab", -7);
+    expectLibraryText("%ld %lu", -123456789L, 99ul);
+    expectLibraryText("0x%08x", 0x1fu);
+    expectLibraryText("%s", static_cast<const char*>(nullptr));
+    expectLibraryText("%.19s you are up.", "Zo\xC3\xAB \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB2");
+}
+
+// Names and texts are UTF-8: a field too short for the whole text ends before the first
+// character it cannot hold whole, never in the middle of one.
+TEST(Text, CutsFallOnCharacterBoundaries) {
+    struct {
+        const char* what;
+        const char* text;
+        size_t size;
+        const char* kept;
+    } cases[] = {
+        {"two-byte letters", "\xC3\xA9\xC3\xA9\xC3\xA9", 6, "\xC3\xA9\xC3\xA9"},
+        {"a cut just after a whole letter", "\xC3\xA9\xC3\xA9\xC3\xA9", 5, "\xC3\xA9\xC3\xA9"},
+        {"three-byte letters", "\xE6\x97\xA5\xE6\x9C\xAC", 6, "\xE6\x97\xA5"},
+        {"a four-byte letter", "a\xF0\x9F\x8E\xB2", 5, "a"},
+        {"nothing but a cut letter", "\xE6\x97\xA5", 3, ""},
+        {"ASCII", "abcdef", 4, "abc"},
+    };
+    for (const auto& c : cases) {
+        char out[16];
+        copyText(out, c.size, c.text);
+        EXPECT_STREQ(out, c.kept) << c.what;
+        formatText(out, c.size, "%s", c.text);
+        EXPECT_STREQ(out, c.kept) << c.what << " (format)";
+    }
+    // Ten Greek letters are 20 bytes: a name field keeps nine of them.
+    char name[NAME_SIZE];
+    copyText(name, sizeof name,
+             "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB5\xCE\xB6\xCE\xB7\xCE\xB8\xCE\xB9\xCE\xBA");
+    EXPECT_EQ(std::strlen(name), 18u);
+    EXPECT_TRUE(isUtf8(name));
+}
+
+TEST(Text, Utf8CheckAndLatin1Conversion) {
+    EXPECT_TRUE(isUtf8("Player1"));
+    EXPECT_TRUE(isUtf8("Zo\xC3\xAB \xCE\xA9 \xE6\x97\xA5 \xF0\x9F\x8E\xB2"));
+    EXPECT_FALSE(isUtf8("Jos\xE9")) << "a Latin-1 letter";
+    EXPECT_FALSE(isUtf8("\xC3")) << "a cut letter";
+    EXPECT_FALSE(isUtf8("\xC0\xAF")) << "an overlong form";
+    EXPECT_FALSE(isUtf8("\xED\xA0\x80")) << "a surrogate";
+    EXPECT_FALSE(isUtf8("\xF4\x90\x80\x80")) << "past U+10FFFF";
+    char out[NAME_SIZE];
+    latin1ToUtf8(out, sizeof out, "Jos\xE9 M\xFCller");
+    EXPECT_STREQ(out, "Jos\xC3\xA9 M\xC3\xBCller");
+    // Nineteen Latin-1 letters grow to 38 bytes; the field keeps as many whole ones as fit.
+    latin1ToUtf8(out, sizeof out, std::string(19, '\xE9').c_str());
+    EXPECT_EQ(std::strlen(out), 18u);
+    EXPECT_TRUE(isUtf8(out));
 }
 
 TEST(Random, SeedRepeatsTheSequence) {

@@ -356,6 +356,40 @@ TEST_F(NewGameTest, PlayerNameIsStoredOnlyAtTheFirstStart) {
     EXPECT_EQ(stored(Player), "Alice");
 }
 
+// A name box takes the 19 letters a name field keeps, wide ones too, and no more.
+TEST_F(NewGameTest, NameBoxesTakeNineteenLettersWhateverTheirWidth) {
+    std::string shown;
+    runNewGame([&](plat::WindowHandle dlg) {
+        chooseRow(dlg, 0, ID_LOCAL0, "");
+        plat::setFocus(plat::dialogItem(dlg, ID_NAME0));
+        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXY"))
+            plat::testSendKey(plat::dialogItem(dlg, ID_NAME0), c);
+        shown = itemText(dlg, ID_NAME0);
+        plat::clickItem(dlg, ID_START);
+    });
+    EXPECT_EQ(shown, "ABCDEFGHIJKLMNOPQRS");
+    EXPECT_STREQ(lastStartedPlayers[0].name, "ABCDEFGHIJKLMNOPQRS");
+}
+
+// A name in any script keeps its bytes from the name box to the player table, the settings
+// store and the score board.
+TEST_F(NewGameTest, ANameInAnyScriptIsKeptAndShownAsTyped) {
+    const char* greek = "\xCE\x96\xCF\x89\xCE\xAE \xCE\xA9";  // Zoe Omega, in Greek letters
+    runNewGame([&](plat::WindowHandle dlg) {
+        allRowsNone(dlg);
+        chooseRow(dlg, 0, ID_LOCAL0, greek);
+        chooseRow(dlg, 1, ID_LOCAL0, "Bea");
+        plat::clickItem(dlg, ID_START);
+    });
+    EXPECT_EQ(stored(Player), greek);
+    EXPECT_STREQ(lastStartedPlayers[0].name, greek);
+    UpdateScoreBoard();
+    const int row = std::strcmp(players[0].name, greek) == 0 ? 0 : 1;
+    EXPECT_STREQ(players[row].name, greek);
+    EXPECT_EQ(plat::testShownText(plat::dialogItem(scoreBoardWindow, GameScoreIds::ID_NAME0 + row)),
+              greek);
+}
+
 TEST_F(NewGameTest, CancelEndsTheProgramAndRestoresTheOptions) {
     gameOptions.targetScore = 10000;
     gameOptions.twosRule = 0;

@@ -389,7 +389,11 @@ TEST_F(WindowsTest, ScoreBoardHeadersFollowTheOptions) {
         const char *line1, *line2;
     } cases[] = {{5000, 0, "5,000 point game", "Three 2's = 200 points"},
                  {20000, 3, "20,000 point game", "Three 2's = 0 points"},
-                 {7500, 0, "20,000 point game", "Three 2's = 200 points"},  // unchanged
+                 // Any other stored target is the one the game is played to.
+                 {7500, 0, "7,500 point game", "Three 2's = 200 points"},
+                 {500, 0, "500 point game", "Three 2's = 200 points"},
+                 {2147483647, 0, "2,147,483,647 point game", "Three 2's = 200 points"},
+                 {-1000, 0, "-1,000 point game", "Three 2's = 200 points"},
                  {10000, 1, "10,000 point game", "Three 2's = 0 points"}};
     for (const auto& c : cases) {
         gameOptions.targetScore = c.target;
@@ -398,11 +402,22 @@ TEST_F(WindowsTest, ScoreBoardHeadersFollowTheOptions) {
         EXPECT_EQ(itemText(scoreBoardWindow, SC::ID_TARGET), c.line1) << c.target;
         EXPECT_EQ(itemText(scoreBoardWindow, SC::ID_TWOS), c.line2) << c.target;
     }
+}
+
+// A window manager's close hides the score board; the Score command shows it again.
+TEST_F(WindowsTest, ClosingTheScoreBoardHidesItForTheScoreCommand) {
+    ASSERT_NE(CreateScoreBoardWindow(), nullptr);
     plat::WindowHandle board = scoreBoardWindow;
-    plat::sendMessage(board, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
-    EXPECT_EQ(scoreBoardWindow, nullptr);
-    EXPECT_FALSE(plat::isWindow(board));
-    UpdateScoreBoard();  // nothing left to refresh
+    plat::showWindow(board, plat::SHOW_NORMAL);
+    scoreBoardVisible = 1;
+    plat::testCloseBox(board);
+    EXPECT_EQ(scoreBoardWindow, board);
+    EXPECT_TRUE(plat::isWindow(board));
+    EXPECT_FALSE(plat::isVisible(board));
+    EXPECT_EQ(scoreBoardVisible, 0);
+    MainWndProc(mainWindow, plat::MSG_COMMAND, CMD_SCORE, 0);
+    EXPECT_TRUE(plat::isVisible(board));
+    EXPECT_EQ(scoreBoardVisible, 1);
 }
 
 TEST_F(WindowsTest, AwardsFlashOnlyWhileShown) {

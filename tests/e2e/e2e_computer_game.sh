@@ -1,6 +1,7 @@
 #!/bin/bash
 # Two computer seats play a whole 5,000 point game by themselves; the results dialog names the
-# winner and "Done For Now" ends the program with code 0.
+# winner and "Done For Now" (under a window manager: its close, Alt+F4) ends the program with
+# code 0.
 # Usage: e2e_computer_game.sh <program> <qd-e2e-rect> <artefact directory>
 TEST_NAME=e2e_computer_game
 . "$(dirname "$0")/lib.sh"
@@ -41,7 +42,14 @@ winner=${caption#And the winner is }
 sleep 1  # the results dialog plays its sounds and fills its rows before it takes keys
 e2e_screenshot
 
-e2e_key "$results" alt+d
+if [ -n "${QD_E2E_WM:-}" ]; then
+    # The window manager's close (Alt+F4) ends the program as Done For Now does.
+    how="the window manager's close"
+    e2e_key "$results" alt+F4
+else
+    how="Done For Now"
+    e2e_key "$results" alt+d
+fi
 e2e_wait_program_exit 20
-[ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "exit code $E2E_EXIT_CODE after Done For Now"
+[ "$E2E_EXIT_CODE" = 0 ] || e2e_fail "exit code $E2E_EXIT_CODE after $how"
 e2e_log "PASS: the winner is $winner"

@@ -7,7 +7,7 @@
 # Usage: e2e_hidpi.sh <program> <qd-e2e-rect> <artefact directory>
 TEST_NAME=e2e_hidpi
 # Room for the main window and the windows beside it at twice the size.
-E2E_SCREEN=2560x2048x24
+QD_E2E_SCREEN=2560x2048
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 

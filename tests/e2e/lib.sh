@@ -23,7 +23,7 @@ e2e_setup() {
     PROGRAM=$1
     RECT_TOOL=$2
     ARTEFACTS=$3
-    for tool in Xvfb xdotool xdpyinfo import compare convert; do
+    for tool in Xvfb xdotool xdpyinfo xprop xwd import compare convert; do
         command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed (scripts/install-deps.sh --tests)"
     done
     [ -x "$PROGRAM" ] || { echo "FAIL: no program at $PROGRAM"; exit 1; }
@@ -37,18 +37,39 @@ e2e_setup() {
     trap e2e_cleanup EXIT
     trap 'e2e_fail "interrupted"' INT TERM
     e2e_start_xvfb
+    [ -n "${QD_E2E_WM:-}" ] && e2e_start_wm "$QD_E2E_WM"
+    return 0
+}
+
+# Runs a window manager on the display (QD_E2E_WM=openbox or icewm) and waits until it has
+# announced itself on the root window, so every window of the program is managed by it.
+e2e_start_wm() {
+    local wm=$1 deadline
+    command -v "$wm" >/dev/null 2>&1 || e2e_skip "$wm is not installed (scripts/install-deps.sh --tests)"
+    "$wm" >"$WORK/wm.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    deadline=$((SECONDS + 15))
+    while [ $SECONDS -lt $deadline ]; do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            sleep 0.5  # the manager takes its first configuration before it frames windows
+            e2e_log "window manager $wm (pid ${E2E_PIDS[-1]})"
+            return 0
+        fi
+        sleep 0.2
+    done
+    e2e_fail "window manager $wm did not start"
 }
 
 # A display number nobody holds: the lock file is created by Xvfb itself, so of two tests that
 # pick the same number at once Xvfb refuses the second, and that one moves on to the next.
-# QD_E2E_DISPLAYS="first last" narrows the numbers tried (90 to 199 unless set); a script may set
-# E2E_SCREEN (1280x1024x24 unless set) before e2e_setup.
+# QD_E2E_DISPLAYS="first last" narrows the numbers tried (90 to 199 unless set);
+# QD_E2E_SCREEN="1024x768" sets the screen's size (1280x1024 unless set; a script may set it).
 e2e_start_xvfb() {
     local n deadline
     for n in $(seq ${QD_E2E_DISPLAYS:-90 199}); do
         [ -e "/tmp/.X$n-lock" ] && continue
         [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp >"$WORK/xvfb-$n.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${QD_E2E_SCREEN:-1280x1024}x24" -nolisten tcp >"$WORK/xvfb-$n.log" 2>&1 &
         local pid=$!
         deadline=$((SECONDS + 15))
         while [ $SECONDS -lt $deadline ]; do
@@ -172,9 +193,34 @@ e2e_click_control() {
     sleep 0.4
 }
 
-# Screen position "x y" of a window's top-left corner.
+# Screen position "x y" of a window's top-left corner (its client area, inside any frame a
+# window manager put around it).
 e2e_window_origin() {
-    xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'
+    xwininfo -id "$1" | awk -F: '/Absolute upper-left X/{x=$2} /Absolute upper-left Y/{y=$2}
+        END{print x + 0, y + 0}'
+}
+
+# Screen rectangle "left top right bottom" of a window with the frame of the window manager.
+e2e_frame_rect() {
+    local x y w h l=0 r=0 t=0 b=0 extents
+    read -r x y < <(e2e_window_origin "$1")
+    read -r w h < <(e2e_window_size "$1")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    [ -n "$extents" ] && IFS=, read -r l r t b <<<"$extents"
+    echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
+}
+
+# The work area "left top right bottom" the window manager leaves for windows (the screen
+# without panels), or the whole screen without one.
+e2e_work_area() {
+    local area
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ' | cut -d, -f1-4)
+    if [ -n "$area" ]; then
+        IFS=, read -r x y w h <<<"$area"
+        echo "$x $y $((x + w)) $((y + h))"
+    else
+        xdpyinfo | awk '/dimensions:/{split($2, d, "x"); print 0, 0, d[1], d[2]}'
+    fi
 }
 
 e2e_window_size() {
@@ -192,8 +238,9 @@ e2e_board_origin() {
 
 # <name>.png in the artefact directory: "" gives the test's own name, others are suffixed.
 e2e_screenshot() {
-    local file=$ARTEFACTS/$TEST_NAME${1:+-$1}.png
-    import -display "$DISPLAY" -window root "$file" 2>/dev/null && e2e_log "screenshot $file"
+    local file=$ARTEFACTS/$TEST_NAME${QD_E2E_WM:+-$QD_E2E_WM}${1:+-$1}.png
+    xwd -root -silent -display "$DISPLAY" 2>/dev/null | convert xwd:- "$file" 2>/dev/null &&
+        e2e_log "screenshot $file"
 }
 
 # Crops <geometry> (WxH+X+Y, screen coordinates) of the current screen into <file>.

@@ -212,6 +212,7 @@ net_screenshot() {
     local which=("$@")
     [ ${#which[@]} -gt 0 ] || which=($(seq 0 $((NET_COUNT - 1))))
     for i in "${which[@]}"; do
+        [ -n "${NET_DISP[i]:-}" ] || continue
         import -display "${NET_DISP[i]}" -window root "$ARTEFACTS/$TEST_NAME-$(net_role "$i")${tag:+-$tag}.png" 2>/dev/null
     done
     e2e_log "screenshots $tag of machines ${which[*]}"

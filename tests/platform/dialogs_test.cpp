@@ -302,9 +302,9 @@ TEST_F(DialogTest, EnterEscapeAndTheCloseBoxSendTheUsualCommands) {
     }
 }
 
-// A name box of the New Game dialog has no automatic horizontal scrolling: typing stops where
-// the box is full, so it always shows the whole name. A box that scrolls takes every key.
-TEST_F(DialogTest, ABoxWithoutHorizontalScrollingTakesOnlyWhatItShowsWhole) {
+// A box with a limit takes that many bytes of typing whatever the letters' widths, and scrolls
+// to show them; a box without one takes every key. What the program puts in is not cut.
+TEST_F(DialogTest, ABoxTakesTypingUpToItsLimitWhateverTheLettersWidths) {
     const ControlTemplate controls[] = {
         {40, ControlKind::Edit, "", 4, 4, 53, 12, BORDER | TABSTOP},
         {41, ControlKind::Edit, "", 4, 20, 53, 12, BORDER | TABSTOP | AUTO_HSCROLL},
@@ -312,23 +312,57 @@ TEST_F(DialogTest, ABoxWithoutHorizontalScrollingTakesOnlyWhatItShowsWhole) {
     const DialogTemplate t = {"Names", "", "MS Sans Serif", 8,        0, 0,
                               100,     40, DS_VISIBLE,      controls, 2};
     WindowHandle d = make(t);
+    setItemTextLimit(d, 40, 19);
     processPendingMessages(20);
+    const std::string typed = "WWWWWWWWWiiiiiiiiiMWWWWW";  // 24 letters, wide and narrow
     for (int id : {40, 41}) {
         setFocus(dialogItem(d, id));
-        for (int i = 0; i < 30; ++i) testSendKey(dialogItem(d, id), 'W');
+        for (char c : typed) testSendKey(dialogItem(d, id), c);
     }
     char text[64];
     itemText(d, 40, text, sizeof text);
-    const std::string fixedBox = text;
+    EXPECT_EQ(std::string(text), typed.substr(0, 19)) << "the first 19 letters, none dropped";
     itemText(d, 41, text, sizeof text);
-    EXPECT_EQ(std::string(text), std::string(30, 'W'));
-    EXPECT_GT(fixedBox.size(), 3u);
-    EXPECT_LT(fixedBox.size(), 30u);
-    EXPECT_EQ(fixedBox, std::string(fixedBox.size(), 'W'));
-    // What the program puts into the box is shown as it is, however wide.
+    EXPECT_EQ(std::string(text), typed);
     setItemText(d, 40, "WWWWWWWWWWWWWWWWWWWWWWWWW");
     itemText(d, 40, text, sizeof text);
     EXPECT_EQ(std::string(text), std::string(25, 'W'));
+}
+
+// The game's texts are UTF-8 and show as the letters they spell in every kind of control and
+// caption; a byte that spells no letter (a name from an older build) shows as Latin-1. A text
+// read back into a short buffer ends before a letter it cannot hold whole.
+TEST_F(DialogTest, TextsInAnyLanguageShowAsTheirLetters) {
+    const ControlTemplate controls[] = {
+        {50, ControlKind::Static, "", 4, 4, 80, 10, 0},
+        {51, ControlKind::Edit, "", 4, 16, 80, 12, BORDER | AUTO_HSCROLL},
+        {52, ControlKind::Button, "", 4, 30, 80, 14, 0},
+    };
+    const DialogTemplate t = {"Texts", "", "MS Sans Serif", 8,        0, 0,
+                              100,     50, DS_VISIBLE,      controls, 3};
+    WindowHandle d = make(t);
+    struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"\xCE\x96\xCF\x89\xCE\xAE", "\xCE\x96\xCF\x89\xCE\xAE"},  // Greek
+        {"\xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\x8E\xB2",
+         "\xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\x8E\xB2"},  // CJK, a die
+        {"Jos\xE9", "Jos\xC3\xA9"},                     // Latin-1 byte
+        {"\xCE\x96\xCF", "\xCE\x96\xC3\x8F"},           // a cut letter: its byte alone, as Latin-1
+    };
+    for (const auto& c : cases) {
+        setWindowText(d, c.text);
+        EXPECT_EQ(testShownText(d), c.shown);
+        for (int id : {50, 51, 52}) {
+            setItemText(d, id, c.text);
+            EXPECT_EQ(testShownText(dialogItem(d, id)), c.shown) << id;
+        }
+    }
+    setItemText(d, 51, "\xCE\xB1\xCE\xB2\xCE\xB3");
+    char small[6];
+    itemText(d, 51, small, sizeof small);
+    EXPECT_STREQ(small, "\xCE\xB1\xCE\xB2");
 }
 
 TEST_F(DialogTest, StaticsAndEditBoxesAskForTheirColours) {

@@ -99,6 +99,36 @@ TEST(Settings, ReadGivesDefaultWhenMissingOrTooLong) {
     EXPECT_EQ(WriteSetting(MainKey, static_cast<SettingValue>(-1), "x"), 0);
 }
 
+// Names are UTF-8 and come back byte for byte; a name an older build stored as Latin-1 bytes
+// (anything that is not well-formed UTF-8) reads as the same letters in UTF-8, as many whole
+// letters as the field holds.
+TEST(Settings, NamesInAnyLanguageReadBackAsWritten) {
+    struct {
+        const char* what;
+        const char* stored;
+        const char* read;
+    } cases[] = {
+        {"Greek", "\xCE\x96\xCF\x89\xCE\xAE", "\xCE\x96\xCF\x89\xCE\xAE"},
+        {"Japanese, 18 bytes",
+         "\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E\xE3\x81\x95\xE3\x82\x93",
+         "\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E\xE3\x81\x95\xE3\x82\x93"},
+        {"Latin-1 from an older build", "Jos\xE9 M\xFCller", "Jos\xC3\xA9 M\xC3\xBCller"},
+        {"Latin-1 that grows past the field", "\xC5ngstr\xF6m \xC5ngstr\xF6m",
+         "\xC3\x85ngstr\xC3\xB6m \xC3\x85ngstr"},
+        {"plain ASCII", "Player1", "Player1"},
+    };
+    for (const auto& c : cases) {
+        TempSettings t;
+        ASSERT_EQ(WriteSetting(MainKey, Player, c.stored), 1) << c.what;
+        char buf[20];
+        EXPECT_GT(ReadSetting(MainKey, Player, buf, sizeof buf, "Player1"), 0) << c.what;
+        EXPECT_STREQ(buf, c.read) << c.what;
+        ASSERT_EQ(WriteSetting(AwardsKey, HighScoreName, c.stored), 1) << c.what;
+        EXPECT_GT(ReadSetting(AwardsKey, HighScoreName, buf, sizeof buf, "Orvo Lenk"), 0);
+        EXPECT_STREQ(buf, c.read) << c.what << " (award holder)";
+    }
+}
+
 // What the readers make of stored texts, as the game reads each value.
 TEST(Settings, EdgeCasesOfStoredTexts) {
     struct Case {

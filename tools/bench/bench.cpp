@@ -1,21 +1,31 @@
 // qd-bench: start-up time to the painted main window, peak memory during a computer game, idle
 // CPU with the main window's timer running (also at the 100 ms of a network game, polling its
-// clients), and the time of one full board redraw. Prints the figures beside their targets; it
-// asserts nothing.
+// clients), and the time of one full board redraw. Prints the
+// figures beside their targets; it asserts nothing.
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#ifdef QD_BENCH_XCB
+#include <xcb/xcb.h>
+#endif
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -194,6 +204,15 @@ int computerGameChild(int redraws) {
                 .count());
     }
     std::printf("DRAWBOARD_US %.1f\n", median(us));
+    us.clear();
+    for (int i = 0; i < redraws; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        gameHooks.drawBoard();
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
+    }
+    std::printf("REDRAW_US %.1f\n", median(us));
     std::fflush(stdout);
     std::_Exit(0);  // the figures are out; skip the toolkit's teardown
 }
@@ -291,12 +310,413 @@ double field(const QByteArray& out, const char* key) {
     return -1;
 }
 
+// ---- under a real X server: a private Xvfb display, as the end-to-end tests start theirs
+
+using Clock = std::chrono::steady_clock;
+
+struct XServer {
+    qint64 pid = -1;
+    int display = -1;
+    QString name() const { return QStringLiteral(":%1").arg(display); }
+};
+
+bool readLockPid(int n, qint64* pid) {
+    QFile f(QStringLiteral("/tmp/.X%1-lock").arg(n));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    bool ok = false;
+    *pid = f.readAll().trimmed().toLongLong(&ok);
+    return ok;
+}
+
+// Display numbers from QD_E2E_DISPLAYS ("first last"), else 90 to 199. A number is ours once its
+// lock file names the Xvfb we started and the display answers.
+XServer startXvfb(const QString& log) {
+    XServer x;
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) return x;
+    int first = 90, last = 199;
+    const QList<QByteArray> range = qgetenv("QD_E2E_DISPLAYS").simplified().split(' ');
+    if (range.size() == 2 && range[0].toInt() > 0 && range[1].toInt() >= range[0].toInt()) {
+        first = range[0].toInt();
+        last = range[1].toInt();
+    }
+    for (int n = first; n <= last; ++n) {
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
+            QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            continue;
+        qint64 pid = -1;
+        QProcess p;
+        p.setStandardOutputFile(log);
+        p.setStandardErrorFile(log);
+        p.setProgram(xvfb);
+        p.setArguments(
+            {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!p.startDetached(&pid)) continue;
+        const auto deadline = Clock::now() + std::chrono::seconds(15);
+        bool up = false;
+        while (Clock::now() < deadline) {
+            if (::kill(static_cast<pid_t>(pid), 0) != 0) break;
+            qint64 owner = -1;
+            if (readLockPid(n, &owner) && owner == pid &&
+                QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
+                up = true;
+                break;
+            }
+            QThread::msleep(50);
+        }
+        if (up) {
+            QThread::msleep(200);  // past the server's own start-up
+            x.pid = pid;
+            x.display = n;
+            return x;
+        }
+        ::kill(static_cast<pid_t>(pid), SIGTERM);  // only the server started here
+    }
+    return x;
+}
+
+void stopXvfb(XServer& x) {
+    if (x.pid <= 0) return;
+    ::kill(static_cast<pid_t>(x.pid), SIGTERM);
+    for (int i = 0; i < 50 && ::kill(static_cast<pid_t>(x.pid), 0) == 0; ++i) QThread::msleep(50);
+    x.pid = -1;
+}
+
+QProcessEnvironment xEnvironment(const XServer& x, const QString& home, const QString& settings) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.name());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
+    env.insert("QUORVANE_SETTINGS", settings);
+    env.insert("QUORVANE_NO_BANNER_PAUSE", "1");
+    env.remove("WAYLAND_DISPLAY");
+    return env;
+}
+
+// A fresh home for one run: nothing stored from an earlier run helps or hinders it.
+QString freshHome(QTemporaryDir& root, const QString& name) {
+    const QString home = root.path() + "/" + name;
+    QDir().mkpath(home + "/runtime");
+    ::chmod(QFile::encodeName(home + "/runtime").constData(), 0700);
+    return home;
+}
+
+#ifdef QD_BENCH_XCB
+// Watches the display for top-level windows being mapped.
+struct MapWatch {
+    xcb_connection_t* c = nullptr;
+    xcb_atom_t netWmName = XCB_NONE, utf8 = XCB_NONE;
+
+    bool open(const XServer& x) {
+        c = xcb_connect(x.name().toLatin1().constData(), nullptr);
+        if (!c || xcb_connection_has_error(c)) return false;
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
+        netWmName = atom("_NET_WM_NAME");
+        utf8 = atom("UTF8_STRING");
+        xcb_flush(c);
+        return true;
+    }
+    void close() {
+        if (c) xcb_disconnect(c);
+        c = nullptr;
+    }
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_NONE;
+        std::free(r);
+        return a;
+    }
+    std::string title(xcb_window_t w) {
+        for (xcb_atom_t property : {netWmName, static_cast<xcb_atom_t>(XCB_ATOM_WM_NAME)}) {
+            xcb_get_property_reply_t* r = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+            std::string t;
+            if (r)
+                t.assign(static_cast<const char*>(xcb_get_property_value(r)),
+                         static_cast<size_t>(xcb_get_property_value_length(r)));
+            std::free(r);
+            if (!t.empty()) return t;
+        }
+        return {};
+    }
+    // Drops events of earlier runs.
+    void drain() {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);
+    }
+    // Waits for the map of a window with the title; the time it was seen, or nothing.
+    bool waitForMap(const std::string& wanted, Clock::time_point deadline, Clock::time_point* at) {
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        while (Clock::now() < deadline) {
+            xcb_generic_event_t* e = xcb_poll_for_event(c);
+            if (!e) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                ::poll(&fd, 1, static_cast<int>(std::max<long>(1, left.count())));
+                if (xcb_connection_has_error(c)) return false;
+                continue;
+            }
+            const auto seen = Clock::now();
+            if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+                const auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
+                if (!m->override_redirect && title(m->window) == wanted) {
+                    std::free(e);
+                    *at = seen;
+                    return true;
+                }
+            }
+            std::free(e);
+        }
+        return false;
+    }
+};
+
+// Milliseconds from exec to the map of the window titled "Quorvane Dice", or -1.
+double xStartupMs(MapWatch& watch, const QString& program, const QStringList& args,
+                  const QProcessEnvironment& env) {
+    watch.drain();
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    const auto t0 = Clock::now();
+    p.start(program, args);
+    if (!p.waitForStarted(5000)) return -1;
+    Clock::time_point mapped;
+    const bool ok = watch.waitForMap("Quorvane Dice", t0 + std::chrono::seconds(20), &mapped);
+    if (!p.waitForFinished(10000)) stop(p);
+    return ok ? std::chrono::duration<double, std::milli>(mapped - t0).count() : -1;
+}
+#endif
+
+// CPU time and context switches of every thread of a process, from /proc.
+struct TaskTotals {
+    double cpuNs = 0;
+    long switches = 0;
+    int threads = 0;
+    std::map<std::string, int> names;
+};
+
+TaskTotals taskTotals(qint64 pid) {
+    TaskTotals t;
+    const QDir dir(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile sched(dir.filePath(task + "/schedstat"));
+        if (sched.open(QIODevice::ReadOnly))
+            t.cpuNs += sched.readAll().split(' ').first().toDouble();
+        QFile status(dir.filePath(task + "/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("voluntary_ctxt_switches:") ||
+                    line.startsWith("nonvoluntary_ctxt_switches:"))
+                    t.switches += line.mid(line.indexOf(':') + 1).trimmed().toLong();
+        QFile comm(dir.filePath(task + "/comm"));
+        if (comm.open(QIODevice::ReadOnly)) ++t.names[comm.readAll().trimmed().toStdString()];
+        ++t.threads;
+    }
+    return t;
+}
+
+struct XIdle {
+    double cpuPercent = -1;
+    double wakeupsPerSecond = -1;
+    double mainWakeupsPerSecond = -1;
+    TaskTotals after;
+    long hwmKb = -1;
+};
+
+// Idles a started program for idleMs: CPU share of a core and context switches per second.
+XIdle measureIdle(qint64 pid, int idleMs) {
+    XIdle f;
+    const TaskTotals before = taskTotals(pid);
+    const long mainBefore =
+        statusKb(pid, "voluntary_ctxt_switches:") + statusKb(pid, "nonvoluntary_ctxt_switches:");
+    const auto t0 = Clock::now();
+    QThread::msleep(static_cast<unsigned long>(idleMs));
+    f.after = taskTotals(pid);
+    const long mainAfter =
+        statusKb(pid, "voluntary_ctxt_switches:") + statusKb(pid, "nonvoluntary_ctxt_switches:");
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    f.cpuPercent = 100.0 * (f.after.cpuNs - before.cpuNs) / 1e9 / seconds;
+    f.wakeupsPerSecond = (f.after.switches - before.switches) / seconds;
+    f.mainWakeupsPerSecond = (mainAfter - mainBefore) / seconds;
+    f.hwmKb = statusKb(pid, "VmHWM:");
+    return f;
+}
+
+std::string threadList(const TaskTotals& t) {
+    std::string s;
+    for (const auto& [name, count] : t.names) {
+        if (!s.empty()) s += ", ";
+        s += name;
+        if (count > 1) s += " x" + std::to_string(count);
+    }
+    return s;
+}
+
+void printIdle(const XIdle& idle) {
+    std::printf(
+        "  CPU %.4f %% of a core (target: at most 0.05 %%); wake-ups %.1f per second "
+        "(main thread %.1f); %d threads: %s\n",
+        idle.cpuPercent, idle.wakeupsPerSecond, idle.mainWakeupsPerSecond, idle.after.threads,
+        threadList(idle.after).c_str());
+}
+
+void xBenchmarks(int runs, int idleMs, bool game) {
+    QTemporaryDir root(QDir::tempPath() + "/qd-bench-x-XXXXXX");
+    if (!root.isValid()) {
+        std::printf("under X: skipped (no temporary directory)\n");
+        return;
+    }
+    XServer x = startXvfb(root.path() + "/xvfb.log");
+    if (x.pid <= 0) {
+        std::printf("under X: skipped (no Xvfb could be started)\n");
+        return;
+    }
+    const QString program = QStringLiteral(QD_PROGRAM_PATH);
+    const QString minwin = QStringLiteral(QD_MINWIN_PATH);
+    int serial = 0;
+    auto env = [&](bool exitAfterPaint) {
+        const QString home = freshHome(root, QStringLiteral("home-%1").arg(++serial));
+        QProcessEnvironment e = xEnvironment(x, home, home + "/quorvane.ini");
+        if (exitAfterPaint) e.insert("QUORVANE_EXIT_AFTER_PAINT", "1");
+        return e;
+    };
+
+#ifdef QD_BENCH_XCB
+    MapWatch watch;
+    if (watch.open(x)) {
+        std::vector<double> ours, base;
+        // Interleaved, so that a change in the machine's load reaches both alike.
+        for (int i = 0; i < runs; ++i) {
+            base.push_back(xStartupMs(watch, minwin, {}, env(true)));
+            ours.push_back(xStartupMs(watch, program, {}, env(true)));
+        }
+        watch.close();
+        const double mOurs = median(ours), mBase = median(base);
+        std::printf(
+            "start-up under X (Xvfb %s), exec to the first map of the main window, fresh "
+            "home each run, median of %d interleaved runs:\n",
+            qPrintable(x.name()), runs);
+        std::printf(
+            "  quorvane %.1f ms, minimal Qt window %.1f ms, ratio %.2f (target: at most "
+            "1.15)\n",
+            mOurs, mBase, mBase > 0 ? mOurs / mBase : -1.0);
+    } else {
+        std::printf("start-up under X: skipped (cannot watch the display)\n");
+    }
+#else
+    std::printf("start-up under X: skipped (built without xcb)\n");
+#endif
+
+    // The yardstick's peak memory and idling, with its window up.
+    QProcess minProcess;
+    minProcess.setProcessEnvironment(env(false));
+    minProcess.setStandardOutputFile(QProcess::nullDevice());
+    minProcess.start(minwin, {"--stay"});
+    XIdle minIdle;
+    if (minProcess.waitForStarted(5000)) {
+        QThread::msleep(1500);
+        minIdle = measureIdle(minProcess.processId(), std::min(idleMs, 5000));
+    }
+    stop(minProcess);
+
+    QProcess idleProcess;
+    idleProcess.setProcessEnvironment(env(false));
+    idleProcess.setStandardOutputFile(QProcess::nullDevice());
+    idleProcess.setStandardErrorFile(QProcess::nullDevice());
+    idleProcess.start(program, {});
+    if (idleProcess.waitForStarted(5000)) {
+        QThread::msleep(3000);  // the banner, the help and the New Game dialog are up
+        const XIdle idle = measureIdle(idleProcess.processId(), idleMs);
+        std::printf(
+            "idle under X, New Game dialog and help open (its name box's caret blinks), "
+            "timer 1 running, %.0f s:\n",
+            idleMs / 1000.0);
+        printIdle(idle);
+    }
+    stop(idleProcess);
+
+    // The board of a game waiting for its player: only timer 1 should wake the program.
+    const QString script = QStringLiteral(QD_XGAME_SCRIPT);
+    const bool haveXdotool = !QStandardPaths::findExecutable("xdotool").isEmpty();
+    if (haveXdotool && QFile::exists(script)) {
+        QProcess waiting;
+        waiting.setProcessEnvironment(env(false));
+        waiting.setProcessChannelMode(QProcess::MergedChannels);
+        waiting.start("bash", {script, program, QStringLiteral(QD_RECT_PATH),
+                               freshHome(root, "waiting"), "idle"});
+        QByteArray out;
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (!out.contains("READY") && Clock::now() < deadline &&
+               waiting.state() != QProcess::NotRunning) {
+            waiting.waitForReadyRead(200);
+            out += waiting.readAll();
+        }
+        const qint64 pid = static_cast<qint64>(field(out, "PROGRAM_PID"));
+        if (out.contains("READY") && pid > 0) {
+            QThread::msleep(1000);
+            const XIdle idle = measureIdle(pid, idleMs);
+            std::printf(
+                "idle under X, a local game waiting for its player (board focused, no "
+                "caret), timer 1 running, %.0f s:\n",
+                idleMs / 1000.0);
+            printIdle(idle);
+        } else {
+            std::printf("idle under X in a game: skipped (the game did not start)\n%s\n",
+                        out.right(1500).constData());
+        }
+        waiting.terminate();  // its exit trap ends the program it started
+        if (!waiting.waitForFinished(10000)) stop(waiting);
+    }
+    std::printf("  minimal Qt window: CPU %.4f %%, wake-ups %.1f per second; %d threads: %s\n",
+                minIdle.cpuPercent, minIdle.wakeupsPerSecond, minIdle.after.threads,
+                threadList(minIdle.after).c_str());
+
+    if (game && QFile::exists(script) && haveXdotool) {
+        QProcess g;
+        QProcessEnvironment e = env(false);
+        e.insert("QD_BENCH_SEED", "11");
+        g.setProcessEnvironment(e);
+        g.setProcessChannelMode(QProcess::MergedChannels);
+        const QString work = freshHome(root, "game");
+        g.start("bash", {script, program, QStringLiteral(QD_RECT_PATH), work});
+        if (!g.waitForFinished(700000)) stop(g);
+        const QByteArray out = g.readAll();
+        const double hwm = field(out, "VMHWM_KB");
+        std::printf(
+            "peak memory under X through a two-computer game to 10,000 with its dialogs "
+            "(%s, %.0f s of play):\n",
+            hwm > 0 ? "results dialog reached" : "game NOT finished", field(out, "GAME_SECONDS"));
+        std::printf(
+            "  quorvane %.1f MB, minimal Qt window %.1f MB, difference %.1f MB (target: at "
+            "most +5 MB)\n",
+            hwm / 1024.0, minIdle.hwmKb / 1024.0, (hwm - minIdle.hwmKb) / 1024.0);
+        const int threads = out.indexOf("THREADS ");
+        if (threads >= 0)
+            std::printf("  threads at the results dialog: %s\n",
+                        out.mid(threads + 8, out.indexOf('\n', threads) - threads - 8).constData());
+        if (hwm <= 0) std::printf("%s\n", out.right(1500).constData());
+    } else {
+        std::printf("peak memory under X through a game: skipped (needs xdotool)\n");
+        std::printf("  minimal Qt window %.1f MB\n", minIdle.hwmKb / 1024.0);
+    }
+    stopXvfb(x);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure shows as soon as it is measured
     installProgramResources();
-    bool quick = false;
+    bool quick = false, underX = true, xGame = true;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-x") == 0) underX = false;
+        if (std::strcmp(argv[i], "--no-x-game") == 0) xGame = false;
         if (std::strcmp(argv[i], "--computer-game") == 0)
             return computerGameChild(i + 1 < argc ? std::atoi(argv[i + 1]) : 500);
         if (std::strcmp(argv[i], "--network-idle") == 0)
@@ -350,8 +770,14 @@ int main(int argc, char** argv) {
         field(net, "NETIDLE_CPU_PERCENT"));
 
     std::printf(
-        "full board redraw (DrawBoard, offscreen, median): %.1f us (target: below 1000 us)\n",
-        field(game, "DRAWBOARD_US"));
+        "full board redraw as the game asks for it (one paint, offscreen, median): %.1f us "
+        "(target: below 150 us)\n",
+        field(game, "REDRAW_US"));
+    std::printf("  DrawBoard called directly, every drawing shown at once: %.1f us\n",
+                field(game, "DRAWBOARD_US"));
+    // The quick run (the CI smoke test) stays offscreen and short.
+    if (underX && !quick) xBenchmarks(10, 30000, xGame);
+
     for (int i = 0; i < runs; ++i) QFile::remove(freshSettings(i));
     QFile::remove(freshSettings(100));
     QFile::remove(freshSettings(101));

@@ -200,6 +200,7 @@ int main(int argc, char** argv) {
     hooks.setPlayButtons = onButtons;
     hooks.playSound = onSound;
     installHooks(hooks);
+    leaveUnreadTextsUnformatted(1);  // nothing here draws or prints a status text
     seedRandom(o.seed);
     std::FILE* log = nullptr;
     if (o.logPath != nullptr) {
