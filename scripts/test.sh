@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a normal build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a minute of fuzzing the mail decoder.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a minute of fuzzing the mail decoder, and the
+# 32-bit Windows program cross-built with mingw-w64 and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests
@@ -26,6 +27,14 @@ rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus
 build-fuzz/qd-fuzz-corpus build-fuzz/corpus
 (cd build-fuzz && UBSAN_OPTIONS=print_stacktrace=1 ./qd-fuzz-mail -max_total_time="$fuzz_seconds" \
    -max_len=1024 -print_final_stats=1 corpus) || status=1
+
+echo "== Windows build (mingw-w64 i686; its tests under Wine, its windows on a private Xvfb)"
+# The native build above supplies the build machine's resource generator and simulator.
+cmake -S . -B build-win -DQD_WINDOWS=ON -DQD_HOST_TOOLS="$PWD/build" -DQD_WERROR=ON >/dev/null
+cmake --build build-win -j"$jobs" --target all quorvane_zip
+# A test that fails under Wine is run once more before it counts: Wine itself now and then loses
+# a process as it starts (seen once, in a test of data alone that passed again at once).
+(cd build-win && ctest --output-on-failure -j"$jobs" --repeat until-pass:2) || status=1
 
 echo "== layering and format checks"
 bash scripts/check-layering.sh || status=1

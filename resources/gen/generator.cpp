@@ -133,9 +133,65 @@ bool dumpPictures(const QString& dir, const std::vector<GenPicture>& pictures) {
            drawMockBoard(pictures).save(QDir(dir).filePath("mock_board.png"), "PNG");
 }
 
+void putLe16(std::vector<unsigned char>& v, unsigned x) {
+    v.push_back(static_cast<unsigned char>(x));
+    v.push_back(static_cast<unsigned char>(x >> 8));
+}
+
+// The program's icon for the Windows resource script: every "ICON" picture as one entry of an
+// .ico file, each a 32-bit bottom-up DIB with straight alpha and an all-clear mask.
+bool writeIcoFile(const QString& path, const std::vector<GenPicture>& pictures) {
+    std::vector<std::vector<unsigned char>> images;
+    std::vector<int> sides;
+    for (const GenPicture& p : pictures) {
+        if (p.type != "ICON" || p.image.width() != p.image.height() || p.image.width() > 256)
+            continue;
+        const QImage px = p.image.convertToFormat(QImage::Format_ARGB32);
+        const int n = px.width();
+        std::vector<unsigned char> d;
+        putLe32(d, 40);
+        putLe32(d, static_cast<uint32_t>(n));
+        putLe32(d, static_cast<uint32_t>(2 * n));  // the colours and the mask below them
+        putLe16(d, 1);
+        putLe16(d, 32);
+        for (int i = 0; i < 6; ++i) putLe32(d, 0);
+        for (int y = n - 1; y >= 0; --y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(px.constScanLine(y));
+            for (int x = 0; x < n; ++x) putLe32(d, row[x]);
+        }
+        const size_t maskRow = static_cast<size_t>((n + 31) / 32 * 4);
+        d.insert(d.end(), maskRow * static_cast<size_t>(n), 0);
+        images.push_back(std::move(d));
+        sides.push_back(n);
+    }
+    if (images.empty()) return false;
+    std::vector<unsigned char> out;
+    putLe16(out, 0);
+    putLe16(out, 1);
+    putLe16(out, static_cast<unsigned>(images.size()));
+    uint32_t offset = static_cast<uint32_t>(6 + 16 * images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        out.push_back(static_cast<unsigned char>(sides[i] == 256 ? 0 : sides[i]));
+        out.push_back(static_cast<unsigned char>(sides[i] == 256 ? 0 : sides[i]));
+        out.push_back(0);
+        out.push_back(0);
+        putLe16(out, 1);
+        putLe16(out, 32);
+        putLe32(out, static_cast<uint32_t>(images[i].size()));
+        putLe32(out, offset);
+        offset += static_cast<uint32_t>(images[i].size());
+    }
+    for (const auto& d : images) out.insert(out.end(), d.begin(), d.end());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const qint64 size = static_cast<qint64>(out.size());
+    return file.write(reinterpret_cast<const char*>(out.data()), size) == size;
+}
+
 void usage() {
     std::fprintf(stderr,
-                 "usage: resources_gen --help-dir DIR [--out FILE.cpp] [--dump DIR]\n"
+                 "usage: resources_gen --help-dir DIR [--out FILE.cpp] [--dump DIR] "
+                 "[--ico FILE.ico]\n"
                  "       resources_gen --icons DIR --icon-name NAME\n");
 }
 
@@ -143,7 +199,7 @@ void usage() {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    QString helpDir, outPath, dumpDir, iconsDir, iconName;
+    QString helpDir, outPath, dumpDir, iconsDir, iconName, icoPath;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (i + 1 >= argc) {
@@ -160,22 +216,28 @@ int main(int argc, char** argv) {
             iconsDir = argv[++i];
         else if (a == "--icon-name")
             iconName = argv[++i];
+        else if (a == "--ico")
+            icoPath = argv[++i];
         else {
             usage();
             return 2;
         }
     }
-    if ((outPath.isEmpty() && dumpDir.isEmpty() && iconsDir.isEmpty()) ||
+    if ((outPath.isEmpty() && dumpDir.isEmpty() && iconsDir.isEmpty() && icoPath.isEmpty()) ||
         iconsDir.isEmpty() != iconName.isEmpty()) {
         usage();
         return 2;
     }
     if (!iconsDir.isEmpty() && !writeDesktopIcons(iconsDir, iconName)) return 1;
-    if (outPath.isEmpty() && dumpDir.isEmpty()) return 0;
+    if (outPath.isEmpty() && dumpDir.isEmpty() && icoPath.isEmpty()) return 0;
 
     std::vector<GenPicture> pictures = drawPictures();
     if (!dumpDir.isEmpty() && !dumpPictures(dumpDir, pictures)) {
         std::fprintf(stderr, "resources_gen: cannot write pictures to %s\n", qPrintable(dumpDir));
+        return 1;
+    }
+    if (!icoPath.isEmpty() && !writeIcoFile(icoPath, pictures)) {
+        std::fprintf(stderr, "resources_gen: cannot write the icon %s\n", qPrintable(icoPath));
         return 1;
     }
     if (outPath.isEmpty()) return 0;

@@ -8,6 +8,22 @@
 
 namespace fs = std::filesystem;
 
+void setEnvVar(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    setenv(name, value, 1);
+#endif
+}
+
+void unsetEnvVar(const char* name) {
+#ifdef _WIN32
+    _putenv_s(name, "");  // an empty value removes the variable there
+#else
+    unsetenv(name);
+#endif
+}
+
 TempSettings::TempSettings() : TempSettings(fs::temp_directory_path()) {}
 
 TempSettings::TempSettings(const fs::path& base) {
@@ -21,11 +37,17 @@ TempSettings::TempSettings(const fs::path& base) {
         }
     }
     file_ = dir_ / "quorvane.ini";
-    setenv("QUORVANE_SETTINGS", file_.c_str(), 1);
+#ifdef _WIN32
+    // The registry store: a key of this test's own below HKEY_CURRENT_USER stands in for it.
+    const std::string root = "Software\\QuorvaneTests\\" + dir_.filename().string();
+    setEnvVar("QUORVANE_SETTINGS", root.c_str());
+#else
+    setEnvVar("QUORVANE_SETTINGS", file_.c_str());
+#endif
 }
 
 TempSettings::~TempSettings() {
-    unsetenv("QUORVANE_SETTINGS");
+    unsetEnvVar("QUORVANE_SETTINGS");
     std::error_code ec;
     if (!dir_.empty()) fs::remove_all(dir_, ec);
 }

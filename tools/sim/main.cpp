@@ -27,6 +27,7 @@ struct Options {
     int twos = 1;
     uint32_t seed = 1;
     const char* logPath = nullptr;
+    const char* outPath = nullptr;  // the report to a file instead of standard output
     int32_t levels[MAX_SEATS] = {0, 0, 0, 0, 0, 0};  // ComputerLevel by seat
 };
 
@@ -92,7 +93,7 @@ void onSound(int code) {
 int usage() {
     std::fprintf(stderr,
                  "usage: qd-sim [--games N] [--seats K (1..6)] [--target T] [--twos 0|1] "
-                 "[--seed S] [--levels L] [--log FILE]\n"
+                 "[--seed S] [--levels L] [--log FILE] [--out FILE]\n"
                  "  L: one letter per seat, s standard or e expert (seats beyond L: standard)\n");
     return 2;
 }
@@ -146,6 +147,10 @@ int parse(int argc, char** argv, Options* o) {
         const char* value = argv[++i];
         if (std::strcmp(a, "--log") == 0) {
             o->logPath = value;
+            continue;
+        }
+        if (std::strcmp(a, "--out") == 0) {
+            o->outPath = value;
             continue;
         }
         if (std::strcmp(a, "--levels") == 0) {
@@ -258,35 +263,43 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+    // Written in binary mode, so the report has the same bytes on every system.
+    std::FILE* out = o.outPath ? std::fopen(o.outPath, "wb") : stdout;
+    if (!out) {
+        std::fprintf(stderr, "qd-sim: cannot write %s\n", o.outPath);
+        return 2;
+    }
     const long played = o.games - stuck;
-    std::printf("games: %ld  seats: %d  target: %d  two's rule: %s  seed: %u\n", o.games, o.seats,
-                o.target, o.twos ? "on" : "off", o.seed);
-    std::printf("games per second: %.0f\n", seconds > 0 ? o.games / seconds : 0.0);
+    std::fprintf(out, "games: %ld  seats: %d  target: %d  two's rule: %s  seed: %u\n", o.games,
+                 o.seats, o.target, o.twos ? "on" : "off", o.seed);
+    std::fprintf(out, "games per second: %.0f\n", seconds > 0 ? o.games / seconds : 0.0);
     if (played > 0 && turnsPassed > 0) {
-        std::printf("mean turns per game: %.2f\n", static_cast<double>(turnsPassed) / played);
-        std::printf("mean points per turn: %.1f\n", static_cast<double>(points) / turnsPassed);
-        std::printf("bust rate: %.3f\n", static_cast<double>(busts) / turnsPassed);
+        std::fprintf(out, "mean turns per game: %.2f\n", static_cast<double>(turnsPassed) / played);
+        std::fprintf(out, "mean points per turn: %.1f\n",
+                     static_cast<double>(points) / turnsPassed);
+        std::fprintf(out, "bust rate: %.3f\n", static_cast<double>(busts) / turnsPassed);
     }
     for (int i = 0; i < o.seats; ++i) {
-        std::printf("wins seat %d: %ld\n", i, wins[static_cast<size_t>(i)]);
+        std::fprintf(out, "wins seat %d: %ld\n", i, wins[static_cast<size_t>(i)]);
     }
     // Per seat: its level, the points it banked per turn it played, and its share of the wins.
     for (int i = 0; i < o.seats; ++i) {
         const size_t k = static_cast<size_t>(i);
         const double perTurn =
             seatTurns[i] > 0 ? static_cast<double>(seatPoints[k]) / seatTurns[i] : 0.0;
-        std::printf("seat %d (%s): mean points per turn %.1f, wins %ld (%.2f %%)\n", i,
-                    o.levels[i] == ExpertLevel ? "expert" : "standard", perTurn, wins[k],
-                    played > 0 ? 100.0 * wins[k] / played : 0.0);
+        std::fprintf(out, "seat %d (%s): mean points per turn %.1f, wins %ld (%.2f %%)\n", i,
+                     o.levels[i] == ExpertLevel ? "expert" : "standard", perTurn, wins[k],
+                     played > 0 ? 100.0 * wins[k] / played : 0.0);
     }
-    std::printf("game log digest: %016llx\n", static_cast<unsigned long long>(digest.h));
+    std::fprintf(out, "game log digest: %016llx\n", static_cast<unsigned long long>(digest.h));
     if (log != nullptr && (std::ferror(log) != 0) | (std::fclose(log) != 0)) {
         std::fprintf(stderr, "qd-sim: cannot write %s\n", o.logPath);
         return 2;
     }
-    if (stuck > 0) {
-        std::printf("games that did not finish: %ld\n", stuck);
-        return 1;
+    if (stuck > 0) std::fprintf(out, "games that did not finish: %ld\n", stuck);
+    if (out != stdout && (std::ferror(out) != 0) | (std::fclose(out) != 0)) {
+        std::fprintf(stderr, "qd-sim: cannot write %s\n", o.outPath);
+        return 2;
     }
-    return 0;
+    return stuck > 0 ? 1 : 0;
 }

@@ -1,0 +1,105 @@
+// The program's message loop, the count of modal loops running, blocking sleeps and window
+// timers; the window classes are registered at start-up.
+#include <algorithm>
+#include <string>
+
+#include "platform/win32/private.h"
+
+namespace plat {
+
+int modalDepth = 0;
+
+namespace {
+std::string& desktopEntry() {
+    static auto* id = new std::string;
+    return *id;
+}
+}  // namespace
+
+// On Windows the entry's counterpart is the application's user model id, by which the taskbar
+// groups the program's windows; asked of shell32 by name, so a system without it is no bar.
+void setDesktopEntry(const char* id) {
+    desktopEntry() = id ? id : "";
+    if (!id || !*id) return;
+    using SetId = HRESULT(WINAPI*)(PCWSTR);
+    if (HMODULE shell = LoadLibraryW(L"shell32.dll")) {
+        auto set = reinterpret_cast<SetId>(reinterpret_cast<void*>(
+            GetProcAddress(shell, "SetCurrentProcessExplicitAppUserModelID")));
+        if (set) set(wide(id).c_str());
+    }
+}
+
+std::string testDesktopEntry() {
+    return desktopEntry();
+}
+
+int init(int, char**) {
+    auto& s = appState();
+    if (s.started) return 1;
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = windowThunk;
+    wc.hInstance = instance();
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = kMainClass;
+    if (!RegisterClassExW(&wc)) return 0;
+    wc.lpszClassName = kHelpClass;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    if (!RegisterClassExW(&wc)) return 0;
+    s.started = true;
+    return 1;
+}
+
+int runMessageLoop() {
+    MSG m;
+    for (;;) {
+        const BOOL r = GetMessageW(&m, nullptr, 0, 0);
+        if (r == 0) return static_cast<int>(m.wParam);
+        if (r < 0) return 0;
+        routeMessage(m, true);
+    }
+}
+
+void postQuit(int code) {
+    PostQuitMessage(code);
+}
+
+void processPendingMessages(int forMs) {
+    const DWORD start = GetTickCount();
+    MSG m;
+    for (;;) {
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {
+                // Left for the loop that waits for it.
+                PostQuitMessage(static_cast<int>(m.wParam));
+                return;
+            }
+            routeMessage(m, true);
+        }
+        const DWORD spent = GetTickCount() - start;
+        if (forMs <= 0 || spent >= static_cast<DWORD>(forMs)) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(forMs) - spent,
+                                  QS_ALLINPUT);
+    }
+}
+
+void sleepMs(int ms) {
+    if (ms > 0) Sleep(static_cast<DWORD>(ms));
+}
+
+bool setTimer(WindowHandle w, int id, int periodMs) {
+    Window* rec = live(w);
+    if (!rec || !rec->hwnd) return false;
+    return SetTimer(rec->hwnd, static_cast<UINT_PTR>(id), static_cast<UINT>(std::max(periodMs, 1)),
+                    nullptr) != 0;
+}
+
+void killTimer(WindowHandle w, int id) {
+    Window* rec = live(w);
+    if (rec && rec->hwnd) KillTimer(rec->hwnd, static_cast<UINT_PTR>(id));
+}
+
+}  // namespace plat

@@ -1,0 +1,25 @@
+# Runs the native and the Windows simulator with the same arguments and fails unless their
+# reports are the same bytes once the speed line is taken out.
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${NATIVE} ${ARGS} --out ${WORK}/native.txt RESULT_VARIABLE native_rc)
+execute_process(COMMAND ${EMULATOR} ${WINDOWS} ${ARGS} --out ${WORK}/windows.txt
+                RESULT_VARIABLE windows_rc)
+if(NOT native_rc EQUAL 0 OR NOT windows_rc EQUAL 0)
+  message(FATAL_ERROR "simulator failed: native ${native_rc}, Windows ${windows_rc}")
+endif()
+foreach(side native windows)
+  # Read as it is: a carriage return would stay and differ.
+  file(READ ${WORK}/${side}.txt text)
+  string(REGEX REPLACE "games per second: [0-9]+\n" "" text "${text}")
+  set(${side}_text "${text}")
+endforeach()
+if(NOT native_text STREQUAL windows_text)
+  file(READ ${WORK}/native.txt a)
+  file(READ ${WORK}/windows.txt b)
+  message(FATAL_ERROR "reports differ\n-- native:\n${a}\n-- Windows:\n${b}")
+endif()
+string(LENGTH "${native_text}" n)
+if(n LESS 40)
+  message(FATAL_ERROR "report too short to compare: ${native_text}")
+endif()
+message(STATUS "same report")
