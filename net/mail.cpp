@@ -40,6 +40,7 @@ std::deque<MailMessage> loopback;      // the host's own broadcasts, in the orde
 std::vector<Waiting> waiting;          // accepted, not yet seated
 std::vector<std::string> readyFrom;    // machines counted in the open ready gate
 std::vector<int32_t> departedPending;  // connections whose departure has been delivered
+int handlingLoopback = 0;
 
 // Bounds one tick: a flood is read on later ticks instead of holding the window.
 constexpr int MAX_RECORDS_PER_POLL = 1000;
@@ -180,6 +181,17 @@ void onSelection(const MailMessage& m) {
     }
 }
 
+// Opens play once every human row has answered the gate; true when it opened.
+bool openGateWhenReady() {
+    if (readyCount < seatCount - computerCount || playEnabled != 0) return false;
+    playEnabled = 1;
+    setStatusf(currentSeatIsHere() ? "%.19s you are up." : "Waiting for %.19s to roll.",
+               currentName());
+    readyCount = 0;
+    readyFrom.clear();
+    return true;
+}
+
 void onReady(const MailMessage& m) {
     // A machine counts once per gate, however many copies of its record arrive.
     const std::string from(m.from, strnlen(m.from, sizeof m.from));
@@ -190,15 +202,8 @@ void onReady(const MailMessage& m) {
                 ++readyCount;
         }
     }
-    if (readyCount >= seatCount - computerCount && playEnabled == 0) {
-        playEnabled = 1;
-        setStatusf(currentSeatIsHere() ? "%.19s you are up." : "Waiting for %.19s to roll.",
-                   currentName());
-        readyCount = 0;
-        readyFrom.clear();
-    } else {
+    if (!openGateWhenReady())
         setStatusf("%.19s, please wait for the other players.", currentName());
-    }
 }
 
 // The host's rules for a checked record from a client's connection; false drops it.
@@ -254,6 +259,7 @@ int isAssignedMailType(int32_t type) {
         case NMT_SCORE:
         case NMT_TWOS:
         case NMT_CHAT:
+        case NMT_SEATS:
             return 1;
         default:
             return 0;
@@ -290,7 +296,7 @@ int decodeMail(const void* bytes, size_t size, MailMessage& out) {
             !areaOk(b.setAside))
             return 0;
         if (b.rollArea.count + b.holdArea.count + b.setAside.count > 6) return 0;
-    } else if (m.type == NMT_STARTGAME) {
+    } else if (m.type == NMT_STARTGAME || m.type == NMT_SEATS) {
         PlayerEntry rows[MAX_SEATS];
         std::memcpy(rows, m.data, sizeof rows);
         int seats = 0;
@@ -465,7 +471,9 @@ int NextMail(MailMessage& record, int* fromLoopback) {
 }
 
 void HandleMail(MailMessage& m, int fromLoopback) {
-    if (runsGame && !fromLoopback) {
+    // A record read from any connection but the one to a host comes from a client (or a joiner),
+    // whatever the flags say: also while the first New Game dialog of the run is open.
+    if (!fromLoopback && (runsGame || m.connection != hostConnection)) {
         if (!hostAccepts(m)) {
             ++mailDroppedCount;
             return;
@@ -497,9 +505,19 @@ void HandleMail(MailMessage& m, int fromLoopback) {
             onReady(m);
             break;
         default:
+            handlingLoopback = fromLoopback;
             if (roleMailHandler) roleMailHandler(m);
+            handlingLoopback = 0;
             break;
     }
+}
+
+int handlingLoopbackMail() {
+    return handlingLoopback;
+}
+
+void recheckReadyGate() {
+    openGateWhenReady();
 }
 
 int PollMail() {

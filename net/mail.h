@@ -20,7 +20,10 @@ enum : int {
     NMT_ACK = 17,
     NMT_SCORE = 20,
     NMT_TWOS = 21,
-    NMT_CHAT = 23
+    NMT_CHAT = 23,
+    // The host to its clients after a departed client's seat became a Computer seat: the whole
+    // player table, laid out as in NMT_STARTGAME.
+    NMT_SEATS = 24
 };
 
 constexpr int MAIL_DATA_SIZE = 512;
@@ -122,6 +125,11 @@ int NextMail(MailMessage& record, int* fromLoopback = nullptr);
 // The host's rules for a record from a client (type, seat, who it is from), its relay, and the
 // handling of its type. The record has been decoded.
 void HandleMail(MailMessage& record, int fromLoopback);
+// 1 while HandleMail handles a record that came back through the loopback.
+int handlingLoopbackMail();
+// A seat left the humans (a departure): opens play when every human row left has sent its
+// ready record for the open gate. Nothing while play is already open.
+void recheckReadyGate();
 // 1 when this machine found its name and address at start-up, so network games can be offered.
 extern int32_t networkAvailable;
 // Flushes queued sends, then receives and applies every waiting record; 0 without polling while

@@ -4,6 +4,7 @@
 
 #include "net/hooks.h"
 #include "net/mail.h"
+#include "net/roles.h"
 #include "program/shell.h"
 #include "settings/awardstore.h"
 #include "setup/dialogs.h"
@@ -34,8 +35,10 @@ static void showScoreBoard() {
     scoreBoardVisible = 1;
 }
 
-// A joiner's name and score appear on the score board and the board's name plate.
-static void seatJoinedRedraw(int) {
+// A joiner takes its row of the open dialog; its name and score appear on the score board and
+// the board's name plate.
+static void seatJoinedRedraw(int seat) {
+    ShowJoinerInDialog(seat);
     UpdateScoreBoard();
     DrawBoard();
 }
@@ -47,6 +50,10 @@ static void redrawBoard() {
         plat::repaintWindow(mainWindow);
     else
         DrawBoard();
+}
+
+static void showNetError(const char* caption, const char* text) {
+    ShowError(caption, "%s", text);
 }
 
 void InstallShellHooks() {
@@ -73,10 +80,19 @@ void InstallShellHooks() {
     installHooks(h);
 
     NetHooks n{};
+    n.firstOpenSeat = FirstOpenSeat;
+    n.joinerArriving = JoinerArriving;
     n.seatJoined = seatJoinedRedraw;
+    n.joinerLeft = FreeJoinerSeat;
+    n.mirrorSettings = MirrorHostSettings;
+    n.showError = showNetError;
+    n.joinRefused = NewGameAfterRefusal;
+    n.hostLeftWaiting = WaitingHostLeft;
     n.showNextPlayer = showNextPlayerDialog;
     n.addChatLine = AddChatLine;
     n.beginClientGame = beginClientGame;
     n.showScoreBoard = showScoreBoard;
     installNetHooks(n);
+    setRoleMailHandler(HandleRoleMail);
+    chatSendHook = sendChatLine;
 }

@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "core/layout.h"
 #include "net/mail.h"
+#include "net/roles.h"
 #include "program/shell.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
@@ -31,8 +32,10 @@ int clickSlot(const R& slot) {
     return selectDieAt(static_cast<int16_t>(slot.left + 10), static_cast<int16_t>(slot.top + 10));
 }
 
-// Network play is not built yet: leaving never has anyone to tell.
-void sendExitNotice() {}
+// Leaving a network game: the other machines are told before the window goes.
+void exitNotice() {
+    if (!sendExitNotice()) ShowError("SENDMAIL ERROR", "Can not send mail [EXIT].");
+}
 
 void rollOrStay(bool roll) {
     const int result = roll ? rollCommand() : stayCommand();
@@ -102,7 +105,7 @@ int handleCommand(plat::WindowHandle window, int id) {
             ToggleExpertComputers(window);
             return 1;
         case CMD_EXIT:
-            sendExitNotice();
+            exitNotice();
             plat::destroyWindow(window);
             return 1;
         case CMD_SCORE:

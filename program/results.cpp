@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "core/soundevents.h"
 #include "core/text.h"
+#include "net/roles.h"
 #include "program/shell.h"
 #include "resources/ids.h"
 #include "resources/resources.h"
@@ -23,6 +24,15 @@ using namespace GameResultsIds;
 static_assert(SEAT_ROWS == MAX_SEATS, "a row of the results for every seat");
 
 void closeNextPlayer(plat::WindowHandle dlg) {
+    if (networkGame == 1) {
+        // Play resumes once every human seat's machine has said it is ready.
+        resetTurn();
+        DrawDiceAreas();
+        sendReady();
+        playEnabled = 0;
+        copyText(statusText, STATUS_SIZE, "Waiting for other players.");
+        DrawStatusLine();
+    }
     nextPlayerClosed();
     plat::endDialog(dlg, plat::ID_OK);
 }
@@ -44,8 +54,8 @@ void playAgain() {
             ShowError("NewGame Dialog", "Failed to create New Game dialog (%d)",
                       static_cast<int>(result));
     } else {
-        // The network half ("I want to play again!" to the others) comes with network play.
         resetGame();
+        sendChatText("I want to play again!");
     }
     // The turn to seat 0, a blank status, the score board refreshed and shown, then the status
     // line and the board redrawn.

@@ -7,9 +7,13 @@
 #include "shell/app.h"
 #include "shell/dialogs.h"
 
+void (*chatSendHook)(const char* typed) = nullptr;
+
 namespace {
 using namespace GameChatIds;
-}
+// Lines kept in the list; a line beyond them pushes out the oldest.
+constexpr int MAX_CHAT_INDEX = 200;
+}  // namespace
 
 plat::WindowHandle CreateChatWindow() {
     const plat::DialogTemplate* t = findDialogTemplate(TEMPLATE);
@@ -20,11 +24,17 @@ plat::WindowHandle CreateChatWindow() {
 intptr_t ChatDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
     switch (msg) {
         case plat::MSG_INITDIALOG:
-            return 1;
+            // The typing line has the focus whenever the window shows, so the list never shows
+            // a focus frame on its newest line on one machine and not on another.
+            plat::setFocus(plat::dialogItem(dlg, ID_CHAT_LINE));
+            return 0;
         case plat::MSG_COMMAND:
             if (wParam == ID_SEND) {
-                // Lines travel only once network play exists; until then Send just takes the line.
+                // The line is not listed here: it comes back like everybody's, once, from the host.
+                char typed[80];
+                plat::itemText(dlg, ID_CHAT_LINE, typed, sizeof typed);
                 plat::setItemText(dlg, ID_CHAT_LINE, "");
+                if (chatSendHook) chatSendHook(typed);
                 return 1;
             }
             return 0;
@@ -44,5 +54,20 @@ intptr_t ChatDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intp
 }
 
 void AddChatLine(const char* line) {
-    if (chatWindow && line) plat::listAdd(chatWindow, ID_CHAT_LIST, line);
+    if (!chatWindow || !line) return;
+    plat::showWindow(chatWindow, plat::SHOW_NORMAL);
+    int index = plat::listAdd(chatWindow, ID_CHAT_LIST, line);
+    if (index == plat::LIST_ERRSPACE) {
+        plat::listDelete(chatWindow, ID_CHAT_LIST, 0);
+        plat::listDelete(chatWindow, ID_CHAT_LIST, 0);
+        index = plat::listAdd(chatWindow, ID_CHAT_LIST, line);
+        if (index == plat::LIST_ERRSPACE) {
+            plat::listReset(chatWindow, ID_CHAT_LIST);
+            ShowError("ERROR", "Unable to add chat message\nPlease try again.");
+        }
+        return;
+    }
+    if (index == plat::LIST_ERR) return;
+    plat::listSetCaret(chatWindow, ID_CHAT_LIST, index);
+    if (index > MAX_CHAT_INDEX) plat::listDelete(chatWindow, ID_CHAT_LIST, 0);
 }

@@ -20,5 +20,9 @@ intptr_t ScoreBoardDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
 // Chat window (hidden until a network game begins)
 plat::WindowHandle CreateChatWindow();
 intptr_t ChatDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
-// Appends a line to the chat window's list; nothing while there is no chat window.
+// Shows the chat window and appends a line to its list (201 lines at most, the oldest going);
+// nothing while there is no chat window.
 void AddChatLine(const char* line);
+// Send in the chat window hands the typed line (at most 79 characters) to this; the program
+// sets it to the network code's sender.
+extern void (*chatSendHook)(const char* typed);

@@ -92,13 +92,20 @@ TEST_F(NewGameTest, FirstOpeningHidesTheScoreBoardLaterOnesLeaveIt) {
 TEST_F(NewGameTest, OpeningShowsStoredOptionsAndDisablesNetworkControls) {
     WriteSetting(MainKey, Game, "5000");
     WriteSetting(MainKey, UseTwos, "1");
+    for (int available : {1, 0}) {
+        networkAvailable = available;
+        runNewGame([&](plat::WindowHandle dlg) {
+            // Joining is offered only when the network is there.
+            EXPECT_EQ(plat::isEnabled(plat::dialogItem(dlg, ID_CONNECT)), available == 1);
+            endWith(dlg, plat::ID_CANCEL);
+        });
+    }
     runNewGame([&](plat::WindowHandle dlg) {
         EXPECT_EQ(plat::windowText(dlg), "New Game of Quorvane Dice");
         EXPECT_TRUE(plat::isButtonChecked(dlg, ID_5000));
         EXPECT_FALSE(plat::isButtonChecked(dlg, ID_10000));
         EXPECT_TRUE(plat::isButtonChecked(dlg, ID_TWOS));
         EXPECT_TRUE(plat::isButtonChecked(dlg, ID_PLAY_HERE));
-        EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, ID_CONNECT)));
         EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, ID_HOST_NAME)));
         for (int r = 0; r < MAX_SEATS; ++r)
             EXPECT_FALSE(plat::isEnabled(plat::dialogItem(dlg, ID_REMOTE0 + r)));

@@ -196,6 +196,8 @@ host_seats
 join_and_check_seat 1 2
 join_and_check_seat 2 3
 net_target 0 5000
+# Fresh settings start with the Two's Rule off; the player plays by it, so it is on here too.
+net_twos 0
 net_start_game 0
 for i in 0 1 2; do net_answer_next "$i" 20; done
 for i in 0 1 2; do net_main "$i"; net_chat_window "$i"; done

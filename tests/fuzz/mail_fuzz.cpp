@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "net/mail.h"
+#include "net/roles.h"
 
 namespace {
 void setUpReceiver(uint8_t pick) {
@@ -33,11 +34,12 @@ void setUpReceiver(uint8_t pick) {
     computerCount = 1;
     currentSeat = pick % 5;
     networkGame = 1;
-    gameInProgress = 1;
+    gameInProgress = (pick & 0x08) ? 0 : 1;  // 0: a New Game dialog is open
     playEnabled = (pick & 0x40) ? 1 : 0;
     const bool client = pick & 0x80;
     isClient = client ? 1 : 0;
     runsGame = client ? 0 : 1;
+    hostConnection = client ? 101 : -1;
     copyText(localMachineName, NAME_SIZE, client ? "\\\\CLIENT1" : "\\\\HOST");
     turnState.rollArea = DiceArea{{1, 5, 0, 3, 2, 6}, 5};
     turnState.holdArea = DiceArea{{0, 0, 4, 0, 0, 0}, 1};
@@ -51,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < sizeof(MailMessage)) return 0;
     const uint8_t pick = size > sizeof(MailMessage) ? data[sizeof(MailMessage)] : 0;
     setUpReceiver(pick);
+    // Every type reaches its handler, the roles' included; their pauses do not wait.
+    setRoleMailHandler(HandleRoleMail);
+    mailPause = [](int) {};
     MailMessage m;
     if (!decodeMail(data, sizeof(MailMessage), m)) return 0;
     const int fromLoopback = (pick & 0x20) ? 1 : 0;

@@ -20,6 +20,8 @@
 
 using testmail::area;
 using testmail::record;
+using testnet::drain;
+using testnet::sendRaw;
 using testnet::waitFor;
 
 namespace {
@@ -48,34 +50,6 @@ struct Snapshot {
     }
     bool operator==(const Snapshot& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
-
-// Records a raw peer has received, read until the line has been quiet for a moment.
-std::vector<MailMessage> drain(int peer, int quietMs = 60) {
-    std::vector<MailMessage> got;
-    std::string in;
-    char buffer[8192];
-    auto last = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - last < std::chrono::milliseconds(quietMs)) {
-        const long n = plat::sockRecv(peer, buffer, sizeof buffer);
-        if (n > 0) {
-            in.append(buffer, static_cast<size_t>(n));
-            last = std::chrono::steady_clock::now();
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    while (in.size() >= sizeof(MailMessage)) {
-        MailMessage m;
-        std::memcpy(&m, in.data(), sizeof m);
-        got.push_back(m);
-        in.erase(0, sizeof m);
-    }
-    return got;
-}
-
-void sendRaw(int peer, const MailMessage& m) {
-    ASSERT_TRUE(testnet::writeAll(peer, &m, sizeof m));
-}
 
 // Polls until a record from the peer's connection has been taken in (the bytes are in flight).
 void pollUntilRead(int32_t connection) {
@@ -179,7 +153,7 @@ const std::vector<Malformed>& malformed() {
         {"type 18", 18, nullptr},
         {"type 19", 19, nullptr},
         {"type 22", 22, nullptr},
-        {"type 24", 24, nullptr},
+        {"type 26", 26, nullptr},
         {"type 25", 25, nullptr},
         {"type -1", -1, nullptr},
         {"type huge", 0x7fffffff, nullptr},
@@ -208,6 +182,9 @@ const std::vector<Malformed>& malformed() {
         {"table score too large", NMT_STARTGAME,
          [](MailMessage& m) { tableRow(m, 1).score = MAX_MAIL_SCORE + 1; }},
         {"table kind 7", NMT_STARTGAME, [](MailMessage& m) { tableRow(m, 3).kind = 7; }},
+        {"seats kind 4", NMT_SEATS, [](MailMessage& m) { tableRow(m, 1).kind = 4; }},
+        {"seats name unterminated", NMT_SEATS,
+         [](MailMessage& m) { std::memset(tableRow(m, 1).name, 'x', 20); }},
         {"table style 100", NMT_STARTGAME, [](MailMessage& m) { tableRow(m, 5).diceStyle = 100; }},
         {"table without a seat", NMT_STARTGAME,
          [](MailMessage& m) {
@@ -299,6 +276,7 @@ TEST_F(HostMail, RecordsClientsMayNotSendAreDroppedUnrelayed) {
         {"host's NMT_MESSAGE", record(NMT_MESSAGE), true},
         {"host's NMT_SCORE", record(NMT_SCORE), true},
         {"host's NMT_TWOS", record(NMT_TWOS), true},
+        {"host's NMT_SEATS", record(NMT_SEATS), true},
         {"host's NMT_INPROGRESS", record(NMT_INPROGRESS), true},
         {"roll out of turn", record(NMT_ROLL, "\\\\CLIENT2"), false},
         {"stay out of turn", record(NMT_STAY, "\\\\CLIENT2"), false},

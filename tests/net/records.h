@@ -49,7 +49,8 @@ inline MailMessage record(int32_t type, const char* from = "\\\\CLIENT1",
         case NMT_CHAT:
             copyText(reinterpret_cast<char*>(m.data), sizeof m.data, "good luck");
             break;
-        case NMT_STARTGAME: {
+        case NMT_STARTGAME:
+        case NMT_SEATS: {
             PlayerEntry t[MAX_SEATS] = {
                 row("Hal", Local, "\\\\HOST"), row("Ann", Remote, "\\\\CLIENT1", 2),
                 row("Bot", Computer, "", 4),   row("Player4", None, ""),
@@ -97,7 +98,7 @@ inline MailMessage record(int32_t type, const char* from = "\\\\CLIENT1",
 inline std::vector<int32_t> assignedTypes() {
     return {NMT_JOIN, NMT_MESSAGE, NMT_STARTGAME, NMT_ROLLED,    NMT_ROLL,  NMT_STAYED,
             NMT_STAY, NMT_UNHOLD,  NMT_HOLD,      NMT_SELECTION, NMT_READY, NMT_INPROGRESS,
-            NMT_EXIT, NMT_ACK,     NMT_SCORE,     NMT_TWOS,      NMT_CHAT};
+            NMT_EXIT, NMT_ACK,     NMT_SCORE,     NMT_TWOS,      NMT_CHAT,  NMT_SEATS};
 }
 
 }  // namespace testmail

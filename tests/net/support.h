@@ -1,12 +1,19 @@
-// Loopback helpers for the network tests: a free port, waiting for a condition, a raw peer.
+// Loopback helpers for the network tests: a free port, waiting for a condition, a raw peer and
+// what it sends and receives.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "net/mail.h"
 #include "net/netsocket.h"
 #include "platform/platform.h"
 
@@ -58,6 +65,34 @@ inline bool writeAll(int s, const void* data, size_t size) {
                return n < 0 || sent == size;
            }) &&
            sent == size;
+}
+
+// Records a raw peer has received, read until the line has been quiet for a moment.
+inline std::vector<MailMessage> drain(int peer, int quietMs = 60) {
+    std::vector<MailMessage> got;
+    std::string in;
+    char buffer[8192];
+    auto last = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - last < std::chrono::milliseconds(quietMs)) {
+        const long n = plat::sockRecv(peer, buffer, sizeof buffer);
+        if (n > 0) {
+            in.append(buffer, static_cast<size_t>(n));
+            last = std::chrono::steady_clock::now();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    while (in.size() >= sizeof(MailMessage)) {
+        MailMessage m;
+        std::memcpy(&m, in.data(), sizeof m);
+        got.push_back(m);
+        in.erase(0, sizeof m);
+    }
+    return got;
+}
+
+inline void sendRaw(int peer, const MailMessage& m) {
+    ASSERT_TRUE(writeAll(peer, &m, sizeof m));
 }
 
 }  // namespace testnet

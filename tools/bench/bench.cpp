@@ -1,8 +1,10 @@
 // qd-bench: start-up time to the painted main window, peak memory during a computer game, idle
-// CPU with the main window's timer running, and the time of one full board redraw. Prints the
+// CPU with the main window's timer running (also at the 100 ms of a network game, polling its
+// clients), and the time of one full board redraw. Prints the
 // figures beside their targets; it asserts nothing.
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef QD_BENCH_XCB
@@ -18,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,8 +34,12 @@
 #include "core/game.h"
 #include "core/hooks.h"
 #include "core/text.h"
+#include "net/mail.h"
+#include "net/netsocket.h"
+#include "net/roles.h"
 #include "platform/platform.h"
 #include "program/shell.h"
+#include "resources/ids.h"
 #include "resources/resources.h"
 #include "settings/settings.h"
 #include "shell/app.h"
@@ -208,6 +215,77 @@ int computerGameChild(int redraws) {
     std::printf("REDRAW_US %.1f\n", median(us));
     std::fflush(stdout);
     std::_Exit(0);  // the figures are out; skip the toolkit's teardown
+}
+
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+long ticks = 0;
+int countedPoll() {
+    ++ticks;
+    return PollMail();
+}
+
+// The host of a network game, idle: the main window and its timer at 100 ms, two clients
+// connected on loopback and silent, the turn with this machine's player who does nothing. The
+// real message loop runs for ms; the process's own CPU time over it is the figure.
+int networkIdleChild(int ms) {
+    if (!plat::init(0, nullptr)) return 1;
+    InstallShellHooks();
+    if (!CreateMainWindow() || !LoadGameResources()) return 1;
+    plat::showWindow(mainWindow, plat::SHOW_NORMAL);
+    plat::showWindow(rollButton, plat::SHOW_NORMAL);
+    plat::showWindow(stayButton, plat::SHOW_NORMAL);
+    plat::processPendingMessages(0);
+    soundsOn = 0;
+
+    NetSocket socket(45000 + static_cast<int>(getpid() % 10000));
+    netSocket = &socket;
+    networkAvailable = 1;
+    if (!socket.startListening()) return 1;
+    int peers[2];
+    copyText(localMachineName, sizeof localMachineName, "\\\\bench");
+    for (int i = 0; i < 2; ++i) {
+        peers[i] = plat::sockConnect("127.0.0.1", socket.port, 2000, nullptr, nullptr);
+        int32_t c = -1;
+        for (int tries = 0; tries < 1000 && !socket.acceptConnection(c); ++tries) plat::sleepMs(1);
+        if (peers[i] < 0 || c < 0) return 1;
+        PlayerEntry& p = players[i + 1];
+        formatText(p.name, NAME_SIZE, "Client %d", i + 1);
+        formatText(p.machineName, NAME_SIZE, "\\\\client%d", i + 1);
+        p.kind = Remote;
+        p.connection = c;
+    }
+    socket.close();
+    copyText(players[0].name, NAME_SIZE, "Host");
+    copyText(players[0].machineName, NAME_SIZE, localMachineName);
+    players[0].kind = Local;
+    for (int i = 3; i < MAX_SEATS; ++i) players[i].kind = None;
+    seatCount = 3;
+    runsGame = 1;
+    networkGame = 1;
+    gameInProgress = 1;
+    playEnabled = 1;
+    currentSeat = 0;
+    pollMailFn = countedPoll;
+    plat::killTimer(mainWindow, GAME_TIMER);
+    if (!plat::setTimer(mainWindow, GAME_TIMER, 100)) return 1;
+
+    plat::processPendingMessages(0);
+    QTimer::singleShot(ms, [] { plat::postQuit(0); });
+    const double cpu0 = processCpuSeconds();
+    QElapsedTimer t;
+    t.start();
+    plat::runMessageLoop();
+    const double seconds = t.nsecsElapsed() / 1e9;
+    const double cpu = processCpuSeconds() - cpu0;
+    std::printf("NETIDLE_CPU_PERCENT %.3f\n", 100.0 * cpu / seconds);
+    std::printf("NETIDLE_TICKS %ld %.1f\n", ticks, seconds);
+    std::fflush(stdout);
+    std::_Exit(0);
 }
 
 QByteArray runChild(const QStringList& args) {
@@ -641,6 +719,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--no-x-game") == 0) xGame = false;
         if (std::strcmp(argv[i], "--computer-game") == 0)
             return computerGameChild(i + 1 < argc ? std::atoi(argv[i + 1]) : 500);
+        if (std::strcmp(argv[i], "--network-idle") == 0)
+            return networkIdleChild(i + 1 < argc ? std::atoi(argv[i + 1]) : 20000);
         if (std::strcmp(argv[i], "--quick") == 0) quick = true;
     }
     QCoreApplication app(argc, argv);
@@ -681,6 +761,13 @@ int main(int argc, char** argv) {
         "below 0.5 %%)\n",
         idleMs / 1000.0, idle.cpuPercent);
     std::printf("  idle peak memory: quorvane %.1f MB\n", idle.hwmKb / 1024.0);
+
+    const QByteArray net = runChild({"--network-idle", QString::number(quick ? 1000 : idleMs)});
+    std::printf(
+        "idle CPU of a network game's host (timer at 100 ms, two silent clients, %.0f ticks in "
+        "%.1f s): %.3f %% of a core (target: below 0.5 %%)\n",
+        field(net, "NETIDLE_TICKS"), (quick ? 1000 : idleMs) / 1000.0,
+        field(net, "NETIDLE_CPU_PERCENT"));
 
     std::printf(
         "full board redraw as the game asks for it (one paint, offscreen, median): %.1f us "
