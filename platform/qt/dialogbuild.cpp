@@ -263,7 +263,11 @@ Window* buildDialog(const DialogTemplate& t, Window* owner, WindowProc proc, boo
         }
     }
     if (pendingBuddy) stripMnemonics(pendingBuddy);
-    if (modal) dialog->setWindowModality(ownerWidget ? Qt::WindowModal : Qt::ApplicationModal);
+    // A modal dialog with an owner holds up its owner alone (runModal): the program's other
+    // windows, the chat among them, go on taking input, as a disabled owner leaves its other
+    // owned windows usable. The toolkit's window modality would block them all, as windows
+    // that share the owner.
+    if (modal && !ownerWidget) dialog->setWindowModality(Qt::ApplicationModal);
     return d;
 }
 

@@ -1,7 +1,12 @@
 // Running dialogs: modal ones in a nested loop that keeps every window's timers ticking, with the
 // hook that answers them in tests, modeless ones, the close box, and ending a dialog.
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
 
 #include "platform/qt/private.h"
 
@@ -13,6 +18,72 @@ namespace {
 ModalHook& modalHook() {
     static ModalHook* hook = new ModalHook;
     return *hook;
+}
+
+// Holds up the input of a modal dialog's owner while the dialog runs, as a disabled window
+// takes none: clicks and keys go nowhere (a click brings the dialog forward instead), its menu
+// mnemonics and shortcuts do not fire, and a close from the window manager is refused. Its
+// controls keep their looks. It watches the whole application, since the toolkit offers a
+// key to the shortcuts before the window sees it.
+class OwnerBlocker : public QObject {
+public:
+    OwnerBlocker(QWidget* owner, QWidget* dialog) : owner_(owner), dialog_(dialog) {
+        if (owner_) QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~OwnerBlocker() override {
+        if (owner_) QCoreApplication::instance()->removeEventFilter(this);
+    }
+    OwnerBlocker(const OwnerBlocker&) = delete;
+    OwnerBlocker& operator=(const OwnerBlocker&) = delete;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (!owner_ || !inOwner(obj)) return false;
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                if (dialog_ && dialog_->isVisible()) {
+                    raiseWindow(dialog_.data());
+                    activateTopLevel(dialog_.data());
+                }
+                return true;
+            case QEvent::ShortcutOverride:
+                // Taken by the window itself, so no shortcut of the owner fires for the key.
+                e->accept();
+                return true;
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::ContextMenu:
+                return true;
+            case QEvent::Close:
+                if (!e->spontaneous()) return false;  // the program's own closing goes on
+                e->ignore();
+                return true;
+            default:
+                return false;
+        }
+    }
+
+private:
+    bool inOwner(QObject* obj) const {
+        if (obj->isWidgetType()) return static_cast<QWidget*>(obj)->window() == owner_.data();
+        if (obj->isWindowType()) return obj == owner_->windowHandle();
+        return false;
+    }
+
+    QPointer<QWidget> owner_;
+    QPointer<QWidget> dialog_;
+};
+
+QWidget* ownerWidgetOf(Window* d) {
+    if (!d->owner || !live(d->owner) || !d->owner->widget) return nullptr;
+    return d->owner->widget->window();
 }
 
 }  // namespace
@@ -57,6 +128,7 @@ intptr_t runModal(Window* d, intptr_t initParam) {
                 if (live(d) && !d->ended) runModalHook(d);
             },
             Qt::QueuedConnection);
+        OwnerBlocker blocker(ownerWidgetOf(d), d->widget.data());
         enterModalLoop();
         if (!d->ended) loop.exec();
         leaveModalLoop();

@@ -5,7 +5,8 @@
 # welcome and the question box too, which lie inside the main window); the help and the score
 # board open beside the main window; no fixed-size window offers maximizing or resizing and the
 # score board offers no close, and one made full screen or maximized all the same comes back to
-# its size; after the welcome the keys reach the board with the help window open; a name in
+# its size; while the New Game dialog is up the main window takes no keys and no close; after
+# the welcome the keys reach the board with the help window open; a name in
 # Greek letters shows on the score board; the score board's close leaves it for Toggle View.
 # Usage: e2e_desktop.sh <program> <qd-e2e-rect> <artefact directory>
 TEST_NAME=e2e_desktop
@@ -127,6 +128,31 @@ frames_overlap "$help" "$main" &&
 check_windows_on_screen "New Game"
 check_fixed_hints "$main" "Quorvane Dice" yes
 check_fixed_hints "$dialog" "New Game of Quorvane Dice" yes
+
+# The dialog holds up the main window alone: keys that reach the main window open none of its
+# menus, and the window manager's close of it does not end the program.
+# (The part of the board where the Game menu would drop down: the menu bar itself changes its
+# looks as the window manager hands the window the focus.)
+read -r mx my < <(e2e_window_origin "$main")
+held="180x36+$((mx + 10))+$((my + 28))"
+e2e_grab "$held" "$WORK/held-main-before.png"
+e2e_focus "$main"
+xdotool key --clearmodifiers alt+g
+sleep 0.6
+e2e_grab "$held" "$WORK/held-main-after.png"
+if [ "$(e2e_pixel_diff "$WORK/held-main-before.png" "$WORK/held-main-after.png")" != 0 ]; then
+    e2e_screenshot held-main
+    xdotool key Escape
+    e2e_fail "Alt+G in the main window changed it while the New Game dialog was up"
+fi
+if [ -n "${QD_E2E_WM:-}" ] && command -v wmctrl >/dev/null 2>&1; then
+    wmctrl -i -c "$main"
+    sleep 1
+    kill -0 "$E2E_PROG_PID" 2>/dev/null ||
+        e2e_fail "the window manager's close of the main window ended the program under the New Game dialog"
+fi
+e2e_focus "$dialog"
+e2e_log "the main window took no input under the New Game dialog"
 
 # A name in Greek letters for the player at this machine, against a computer, to 5,000.
 e2e_click_control "$dialog" NewGame 110

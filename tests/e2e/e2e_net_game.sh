@@ -4,7 +4,8 @@
 #
 # Game 1: the clients join from their New Game dialogs and are seated on the host; a change of
 # the target and of the Two's Rule on the host shows in both waiting rooms; Start; a chat line
-# from a client and one from the host appear once on every machine, in the same order; the game
+# from a client (typed while its opening NextPlayer dialog is still up) and one from the host
+# appear once on every machine, in the same order; the game
 # is played with a Local seat on each machine and one Computer seat on the host; the second
 # client is killed in the middle of its turn: its seat becomes a Computer seat and the game
 # goes on to the results on the host and the first client.
@@ -106,12 +107,20 @@ push_settings() {
 # A chat line from machine <from>: it must appear on every machine of <machines...>, and all of
 # them must then show the same list (so none shows it twice or misses an earlier line).
 chat_and_check() {
-    local from=$1 text=$2 i first=
+    local from=$1 text=$2 i
     shift 2
     for i in "$@"; do
         net_grab_chat "$i" "$WORK/chat-$i-before.png"
     done
     net_chat "$from" "$text"
+    chat_arrives "$from" "$text" "$@"
+}
+
+# The second half of chat_and_check: the line sent by <from> shows on every machine of
+# <machines...>, against the lists grabbed before it was typed.
+chat_arrives() {
+    local from=$1 text=$2 i first=
+    shift 2
     net_step "\"$text\" from $(net_role "$from") reaches machines $*"
     for i in "$@"; do
         net_chat_window "$i"
@@ -166,10 +175,17 @@ push_settings
 net_start_game 0
 net_step "the game begins on every machine"
 # The opening NextPlayer dialog on every machine, and the chat window shown on every machine.
+# The dialog holds up its board only: a line typed into the chat while the dialog is still up
+# on the sender's machine goes out, and shows everywhere once the dialogs have been answered
+# (a machine handles no mail while its dialog opened by mail is up).
+for i in 0 1 2; do net_wait_window "$i" '^Welcome to Quorvane Dice!$' 20; done
+for i in 0 1 2; do net_grab_chat "$i" "$WORK/chat-$i-before.png"; done
+net_chat 1 "hello from cleo"
+net_screenshot chat-behind-dialog
 for i in 0 1 2; do net_answer_next "$i" 20; done
 for i in 0 1 2; do net_main "$i"; net_chat_window "$i"; done
 net_screenshot started
-chat_and_check 1 "hello from cleo" 0 1 2
+chat_arrives 1 "hello from cleo" 0 1 2
 chat_and_check 0 "hello from hana" 0 1 2
 net_screenshot chat
 
