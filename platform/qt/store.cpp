@@ -5,8 +5,8 @@
 
 #include "platform/platform.h"
 #include "platform/posix/filestore.h"
-#include "platform/testing.h"
 #include "platform/posix/inifile.h"
+#include "platform/testing.h"
 
 namespace plat {
 

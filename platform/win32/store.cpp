@@ -71,8 +71,8 @@ void noteWriteFailure(const char* keyPath, LONG code) {
         nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string why = text ? narrow(text) : std::string("error ") + std::to_string(code);
     if (text) LocalFree(text);
-    while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == ' ' ||
-                            why.back() == '.'))
+    while (!why.empty() &&
+           (why.back() == '\n' || why.back() == '\r' || why.back() == ' ' || why.back() == '.'))
         why.pop_back();
     pendingProblem() = "The settings could not be saved in \"" + storePath() +
                        programText(storedText(keyPath)) + "\" (" + why +

@@ -375,6 +375,14 @@ TEST(StoreProblemBox, AFailedWriteIsToldOnceOnATick) {
     EXPECT_NE(boxes[0].find("could not be saved in \"" + plat::storePath()), std::string::npos)
         << boxes[0];
     EXPECT_NE(boxes[0].find("|warning"), std::string::npos);
+    // Once a run: later failures are not told again, until a fresh run (as the aid makes it).
+    EXPECT_EQ(WriteSetting(MainKey, Build, "1028"), 0);
+    MainWndProc(nullptr, plat::MSG_TIMER, 1, 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    plat::testForgetStoreProblems();
+    EXPECT_EQ(WriteSetting(MainKey, Build, "1029"), 0);
+    MainWndProc(nullptr, plat::MSG_TIMER, 1, 0);
+    EXPECT_EQ(boxes.size(), 2u);
 
     pollMailFn = PollMail;
     plat::setMessageBoxHook(nullptr);
