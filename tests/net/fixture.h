@@ -1,6 +1,6 @@
 // The network tests' fixture: the program's netSocket listening on a free loopback port, fresh
 // game records, hooks and mail state, and raw peers connected to it; and the host's table in
-// play that the host-side tests start from.
+// play and the waiting client that the tests of each side start from.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -70,7 +70,20 @@ protected:
         turnState.turnRollCount = 1;
         turnState.carryFace = -1;
     }
+    // A client in a network game, waiting for its host's start: the host at the far end of a
+    // raw connection.
+    void joinAsClient() {
+        copyText(localMachineName, NAME_SIZE, "\\\\CLIENT1");
+        copyText(hostAddressText, NAME_SIZE, "127.0.0.1");
+        host = connect();
+        hostConnection = host.host;
+        isClient = 1;
+        runsGame = 0;
+        networkGame = 1;
+        gameInProgress = 0;
+    }
     std::unique_ptr<NetSocket> socket;
     std::vector<testnet::Pair> peers;
     testnet::Pair c1, c2;  // the clients of seatHostAndTwoClients
+    testnet::Pair host;    // the host of joinAsClient
 };

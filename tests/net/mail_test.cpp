@@ -464,16 +464,8 @@ class ClientMail : public MailTest {
 protected:
     void SetUp() override {
         MailTest::SetUp();
-        copyText(localMachineName, NAME_SIZE, "\\\\CLIENT1");
-        copyText(hostAddressText, NAME_SIZE, "127.0.0.1");
-        host = connect();
-        hostConnection = host.host;
-        isClient = 1;
-        runsGame = 0;
-        networkGame = 1;
-        gameInProgress = 0;
+        joinAsClient();
     }
-    testnet::Pair host;
 };
 
 TEST_F(ClientMail, StartGameBeginsTheGameWithTheHostsTable) {

@@ -479,14 +479,7 @@ class ClientRole : public RoleTest {
 protected:
     void SetUp() override {
         RoleTest::SetUp();
-        copyText(localMachineName, NAME_SIZE, "\\\\CLIENT1");
-        copyText(hostAddressText, NAME_SIZE, "127.0.0.1");
-        host = connect();
-        hostConnection = host.host;
-        isClient = 1;
-        runsGame = 0;
-        networkGame = 1;
-        gameInProgress = 0;
+        joinAsClient();
         players[0] = testmail::row("Ann", Remote, "");
         seatCount = 1;
     }
@@ -500,7 +493,6 @@ protected:
         m.data[0] = byte;
         return m;
     }
-    testnet::Pair host;
 };
 
 TEST_F(ClientRole, TheWaitingRoomShowsTheGreetingAndMirrorsTheHostsSettings) {
