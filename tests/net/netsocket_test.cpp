@@ -299,7 +299,9 @@ TEST(NetSocketErrors, ConnectFailureShowsTheBoxAndIgnoreReturns) {
     EXPECT_EQ(c, -1);
     EXPECT_EQ(box.shown, 2);
     EXPECT_EQ(box.caption.rfind(kLookupCaption, 0), 0u) << box.caption;
+    // The system has a text for it: neither glibc's nor our own stand-in for a code without one.
     EXPECT_EQ(box.text.find("Unknown error"), std::string::npos) << box.text;
+    EXPECT_NE(box.text, "Unknown Error");
     plat::setMessageBoxHook(nullptr);
 }
 
