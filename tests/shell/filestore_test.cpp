@@ -2,32 +2,26 @@
 // warning box at the first chance after the start-up writes, naming where it was kept.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "boxes.h"
 #include "platform/testing.h"
 #include "program/shell.h"
 #include "settings/settings.h"
 #include "support/testenv.h"
 
 TEST(StoreProblemBox, DamagedFileIsToldOnceAfterTheStartUpWrites) {
-    const char* shared = std::getenv("QUORVANE_SETTINGS");
-    const std::string restore = shared ? shared : "";
     // A folder of its own, for the file and the damaged copy kept beside it.
     const std::filesystem::path dir = testenv::freshSettings("shell-damaged");
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "quorvane.ini").string();
-    testenv::setEnvVar("QUORVANE_SETTINGS", file.c_str());
+    const testenv::SettingsOverride settings(file);
     plat::testForgetStoreProblems();
     std::vector<std::string> boxes;
-    plat::setMessageBoxHook([&boxes](const char* text, const char* caption, unsigned flags) {
-        boxes.push_back(std::string(caption) + "|" + text +
-                        ((flags & plat::MsgBox::IconWarning) ? "|warning" : ""));
-        return static_cast<int>(plat::ID_OK);
-    });
+    recordBoxes(boxes);
 
     { std::ofstream(file) << "not settings\n"; }
     TellStoreProblem();
@@ -43,8 +37,4 @@ TEST(StoreProblemBox, DamagedFileIsToldOnceAfterTheStartUpWrites) {
     plat::setMessageBoxHook(nullptr);
     plat::testForgetStoreProblems();
     std::filesystem::remove_all(dir);
-    if (shared)
-        testenv::setEnvVar("QUORVANE_SETTINGS", restore.c_str());
-    else
-        testenv::unsetEnvVar("QUORVANE_SETTINGS");
 }

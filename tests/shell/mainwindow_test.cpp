@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boxes.h"
 #include "core/awards.h"
 #include "core/computer.h"
 #include "core/engine.h"
@@ -351,18 +352,11 @@ TEST_F(CommandTest, ScoreCommandWithoutAScoreBoardDoesNothing) {
 // A write that failed during play is told in one warning box on the next tick, naming where the
 // settings were to go.
 TEST(StoreProblemBox, AFailedWriteIsToldOnceOnATick) {
-    const char* shared = std::getenv("QUORVANE_SETTINGS");
-    const std::string restore = shared ? shared : "";
     const std::string fresh = testenv::freshSettings("shell-store");
-    const std::string blocked = testenv::unwritableSettings(fresh);
-    testenv::setEnvVar("QUORVANE_SETTINGS", blocked.c_str());
+    const testenv::SettingsOverride blocked(testenv::unwritableSettings(fresh));
     plat::testForgetStoreProblems();
     std::vector<std::string> boxes;
-    plat::setMessageBoxHook([&boxes](const char* text, const char* caption, unsigned flags) {
-        boxes.push_back(std::string(caption) + "|" + text +
-                        ((flags & plat::MsgBox::IconWarning) ? "|warning" : ""));
-        return static_cast<int>(plat::ID_OK);
-    });
+    recordBoxes(boxes);
 
     EXPECT_EQ(WriteSetting(MainKey, Build, "1027"), 0);
     pollMailFn = [] { return 0; };
@@ -388,10 +382,6 @@ TEST(StoreProblemBox, AFailedWriteIsToldOnceOnATick) {
     plat::setMessageBoxHook(nullptr);
     plat::testForgetStoreProblems();
     testenv::removeSettings(fresh);
-    if (shared)
-        testenv::setEnvVar("QUORVANE_SETTINGS", restore.c_str());
-    else
-        testenv::unsetEnvVar("QUORVANE_SETTINGS");
 }
 
 namespace {

@@ -32,6 +32,29 @@ inline void setEnvDefault(const char* name, const char* value) {
     if (!std::getenv(name)) setEnvVar(name, value);
 }
 
+// Points QUORVANE_SETTINGS at a location for the object's life, then back at what it was.
+class SettingsOverride {
+public:
+    explicit SettingsOverride(const std::string& location) {
+        const char* was = std::getenv("QUORVANE_SETTINGS");
+        hadOne_ = was != nullptr;
+        if (was) old_ = was;
+        setEnvVar("QUORVANE_SETTINGS", location.c_str());
+    }
+    ~SettingsOverride() {
+        if (hadOne_)
+            setEnvVar("QUORVANE_SETTINGS", old_.c_str());
+        else
+            unsetEnvVar("QUORVANE_SETTINGS");
+    }
+    SettingsOverride(const SettingsOverride&) = delete;
+    SettingsOverride& operator=(const SettingsOverride&) = delete;
+
+private:
+    bool hadOne_ = false;
+    std::string old_;
+};
+
 // A settings location for QUORVANE_SETTINGS that nothing has written yet, named after tag: a
 // file in the temporary directory (removed first), or on Windows a registry key below
 // HKEY_CURRENT_USER that no earlier run used.
