@@ -67,16 +67,20 @@ function(qd_wine_tests target)
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 60)
   endif()
-  set(lock "")
+  # Properties given only when wanted: an empty value would drop out of the list and take the
+  # next property name as its value.
+  set(extra "")
+  if(arg_ENVIRONMENT)
+    list(APPEND extra ENVIRONMENT "${arg_ENVIRONMENT}")
+  endif()
   if(arg_WINDOWS)
-    set(lock RESOURCE_LOCK wine_display)
+    list(APPEND extra RESOURCE_LOCK wine_display)
   endif()
   gtest_discover_tests(${target}
     TEST_PREFIX "${arg_PREFIX}"
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT ${arg_TIMEOUT} FIXTURES_REQUIRED wine LABELS wine
-               ENVIRONMENT "${arg_ENVIRONMENT}" ${lock})
+    PROPERTIES TIMEOUT ${arg_TIMEOUT} FIXTURES_REQUIRED wine LABELS wine ${extra})
 endfunction()
 
 # Windows' long is 32 bits: narrowing that is harmless on the 64-bit native build loses values

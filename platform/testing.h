@@ -91,6 +91,13 @@ Color testPixel(WindowHandle w, int x, int y);
 std::string testDesktopEntry();
 
 // ---------------------------------------------------------------------------------------------
+// Settings store (store.cpp)
+
+// Forgets the store's problems of this run and that they were told, as in a fresh run, so that
+// storeProblem reports the next one.
+void testForgetStoreProblems();
+
+// ---------------------------------------------------------------------------------------------
 // Help (help.cpp)
 
 // The help page shown ("topic22.html"), "" when the help window is not shown; its plain

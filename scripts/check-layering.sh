@@ -28,7 +28,7 @@ allowed_for() {
     settings/*) echo "settings core platform" ;;
     net/*) echo "net core platform" ;;
     tests/setup/*) echo "settings net core platform" ;;
-    tests/net/* | tests/fuzz/*) echo "net core platform" ;;
+    tests/net/* | tests/fuzz/* | tests/support/*) echo "net core platform" ;;
     shell/*) echo "shell core platform resources settings" ;;
     setup/*) echo "setup shell net settings resources core platform" ;;
     tests/e2e/*) echo "resources core platform" ;;

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/posix/filestore.h"
 #include "platform/posix/inifile.h"
+#include "platform/testing.h"
 
 namespace plat {
 
@@ -37,6 +38,10 @@ bool storeWrite(const char* keyPath, const char* valueName, const char* text) {
 
 bool storeProblem(std::string& message) {
     return filestore::takeProblem(message);
+}
+
+void testForgetStoreProblems() {
+    filestore::forgetProblems();
 }
 
 }  // namespace plat

@@ -110,11 +110,17 @@ int sockConnect(const char* host, int port, int timeoutMs, const char** failedCa
         report(failedCall, error, "connect", WSANOTINITIALISED);
         return -1;
     }
+    // An empty name is no host, as on POSIX: Windows would answer it with this machine's own
+    // addresses, and a join would connect to itself.
+    if (!host || !*host) {
+        report(failedCall, error, "gethostbyname", WSAHOST_NOT_FOUND);
+        return -1;
+    }
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    const int looked = getaddrinfo(host ? host : "", nullptr, &hints, &found);
+    const int looked = getaddrinfo(host, nullptr, &hints, &found);
     if (looked != 0 || !found) {
         report(failedCall, error, "gethostbyname", looked != 0 ? looked : WSAHOST_NOT_FOUND);
         if (found) freeaddrinfo(found);

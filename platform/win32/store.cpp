@@ -61,6 +61,8 @@ std::string& pendingProblem() {
 }
 bool problemTold = false;
 
+// Names the key the program tried to write (the test root included), as the file store names
+// its file.
 void noteWriteFailure(const char* keyPath, LONG code) {
     if (problemTold || !pendingProblem().empty()) return;
     wchar_t* text = nullptr;
@@ -69,9 +71,12 @@ void noteWriteFailure(const char* keyPath, LONG code) {
         nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string why = text ? narrow(text) : std::string("error ") + std::to_string(code);
     if (text) LocalFree(text);
-    while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();
-    pendingProblem() = "The settings could not be saved in the registry (HKEY_CURRENT_USER\\" +
-                       std::string(keyPath) + "): " + why;
+    while (!why.empty() &&
+           (why.back() == '\n' || why.back() == '\r' || why.back() == ' ' || why.back() == '.'))
+        why.pop_back();
+    pendingProblem() = "The settings could not be saved in \"" + storePath() +
+                       programText(storedText(keyPath)) + "\" (" + why +
+                       "). The game goes on, but changes to the settings and records are not kept.";
 }
 
 }  // namespace
@@ -81,6 +86,11 @@ bool storeProblem(std::string& message) {
     problemTold = true;
     message = pendingProblem();
     return true;
+}
+
+void testForgetStoreProblems() {
+    pendingProblem().clear();
+    problemTold = false;
 }
 
 std::string storePath() {
@@ -118,9 +128,12 @@ bool storeRead(const char* keyPath, const char* valueName, std::string& out) {
 bool storeWrite(const char* keyPath, const char* valueName, const char* text) {
     if (!validPath(keyPath) || !valueName || !text) return false;
     HKEY key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, fullPath(keyPath).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+    const LONG made = RegCreateKeyExW(HKEY_CURRENT_USER, fullPath(keyPath).c_str(), 0, nullptr, 0,
+                                      KEY_SET_VALUE, nullptr, &key, nullptr);
+    if (made != ERROR_SUCCESS) {
+        noteWriteFailure(keyPath, made);
         return false;
+    }
     const std::wstring value = storedText(text);
     // One value is written whole or not at all: the registry needs no temporary file.
     const LONG r = RegSetValueExW(key, storedText(valueName).c_str(), 0, REG_SZ,

@@ -1,11 +1,9 @@
-// The dialog tests' fixture: a fresh settings file, reset game records, a bare main window, and
+// The dialog tests' fixture: fresh settings, reset game records, a bare main window, and
 // hooks that answer modal dialogs and message boxes by script.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,6 +21,7 @@
 #include "setup/dialogs.h"
 #include "shell/app.h"
 #include "shell/dialogs.h"
+#include "support/testenv.h"
 
 struct ShownBox {
     std::string text;
@@ -35,13 +34,8 @@ protected:
     using DialogScript = std::function<void(plat::WindowHandle)>;
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        settingsFile =
-            (std::filesystem::temp_directory_path() /
-             ("qd-dialogs-" + std::string(info->test_suite_name()) + "-" + info->name() + ".ini"))
-                .string();
-        std::filesystem::remove(settingsFile);
-        setenv("QUORVANE_SETTINGS", settingsFile.c_str(), 1);
+        settingsFile = testenv::freshSettings("dialogs");
+        testenv::setEnvVar("QUORVANE_SETTINGS", settingsFile.c_str());
 
         initGameRecords();
         resetHooks();
@@ -94,7 +88,7 @@ protected:
         mainWindow = nullptr;
         resetHooks();
         resetNetHooks();
-        std::filesystem::remove(settingsFile);
+        testenv::removeSettings(settingsFile);
     }
 
     static intptr_t mainProc(plat::WindowHandle, unsigned msg, intptr_t, intptr_t) {

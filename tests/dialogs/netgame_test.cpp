@@ -1,10 +1,9 @@
-// The network half of the New Game dialog under the offscreen platform, with real loopback
-// connections: the two modes, joining and the waiting room, seating a joiner, the setting pushes,
+// The network half of the New Game dialog, on the real dialog with real loopback connections:
+// the two modes, joining and the waiting room, seating a joiner, the setting pushes,
 // the start of a hosted game, the listener's lifetime, the refused and the abandoned client, the
 // chat window and the ready record of the NextPlayer dialog.
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,19 +16,17 @@
 #include "program/shell.h"
 #include "resources/ids.h"
 #include "setup/dialogs.h"
+#include "support/loopback.h"
 
 namespace {
 
 using namespace NewGameIds;
 
-bool waitUntil(const std::function<bool()>& cond, int ms = 3000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (cond()) return true;
-        plat::sleepMs(1);
-    }
-    return cond();
-}
+using testnet::drain;
+using testnet::freeSocket;
+using testnet::mail;
+using testnet::sendRaw;
+using testnet::waitFor;
 
 std::string itemText(plat::WindowHandle dlg, int id) {
     char text[100];
@@ -39,60 +36,6 @@ std::string itemText(plat::WindowHandle dlg, int id) {
 
 bool enabled(plat::WindowHandle dlg, int id) {
     return plat::isEnabled(plat::dialogItem(dlg, id));
-}
-
-// A NetSocket on a free port (never the game's own, which a running game may hold).
-std::unique_ptr<NetSocket> freeSocket() {
-    std::mt19937 pick{std::random_device{}()};
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        auto s = std::make_unique<NetSocket>(static_cast<int>(40000 + pick() % 20000));
-        if (s->startListening()) {
-            s->close();
-            return s;
-        }
-    }
-    return nullptr;
-}
-
-// Reads whole records from a raw socket until it has been quiet for a moment.
-std::vector<MailMessage> drain(int peer, int quietMs = 80) {
-    std::vector<MailMessage> got;
-    std::string in;
-    char buffer[8192];
-    auto last = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - last < std::chrono::milliseconds(quietMs)) {
-        const long n = plat::sockRecv(peer, buffer, sizeof buffer);
-        if (n > 0) {
-            in.append(buffer, static_cast<size_t>(n));
-            last = std::chrono::steady_clock::now();
-        } else {
-            plat::sleepMs(1);
-        }
-    }
-    for (size_t at = 0; at + sizeof(MailMessage) <= in.size(); at += sizeof(MailMessage)) {
-        MailMessage m;
-        std::memcpy(&m, in.data() + at, sizeof m);
-        got.push_back(m);
-    }
-    return got;
-}
-
-void sendRaw(int peer, const MailMessage& m) {
-    size_t sent = 0;
-    waitUntil([&] {
-        const long n =
-            plat::sockSend(peer, reinterpret_cast<const char*>(&m) + sent, sizeof m - sent);
-        if (n > 0) sent += static_cast<size_t>(n);
-        return n < 0 || sent == sizeof m;
-    });
-}
-
-MailMessage mail(int32_t type, const char* from, const char* to) {
-    MailMessage m{};
-    copyText(m.from, sizeof m.from, from);
-    copyText(m.to, sizeof m.to, to);
-    m.type = type;
-    return m;
 }
 
 class NetDialogTest : public DialogTest {
@@ -142,7 +85,7 @@ protected:
         const int peer = plat::sockConnect("127.0.0.1", socket->port, 2000, nullptr, nullptr);
         EXPECT_GE(peer, 0);
         peers.push_back(peer);
-        EXPECT_TRUE(waitUntil([] {
+        EXPECT_TRUE(waitFor([] {
             PollMail();
             return waitingConnectionCount() > 0;
         }));
@@ -259,7 +202,7 @@ protected:
         plat::setItemText(dlg, ID_HOST_NAME, "127.0.0.1");
         plat::clickItem(dlg, ID_START);
         int32_t far = -1;
-        waitUntil([&] { return hostSide->acceptConnection(far) == 1; });
+        waitFor([&] { return hostSide->acceptConnection(far) == 1; });
         return far;
     }
     std::unique_ptr<NetSocket> hostSide;  // owns the host's ends of the connections
@@ -297,7 +240,7 @@ TEST_F(JoinTest, JoinAnnouncesThePlayerAndTheDialogWaitsWithTheHostsSettings) {
         MailMessage score = mail(NMT_SCORE, "\\\\HOST", "\\\\CLIENT1");
         score.data[0] = 1;
         sendRaw(far, score);
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(waitFor([&] {
             PollMail();
             return plat::isButtonChecked(dlg, ID_20000);
         }));
@@ -321,7 +264,7 @@ TEST_F(JoinTest, JoinAnnouncesThePlayerAndTheDialogWaitsWithTheHostsSettings) {
         copyText(table[1].machineName, NAME_SIZE, "\\\\CLIENT1");
         std::memcpy(start.data, table, sizeof table);
         sendRaw(far, start);
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(waitFor([&] {
             PollMail();
             return !plat::isVisible(dlg);
         }));
@@ -345,7 +288,7 @@ TEST_F(JoinTest, ARefusedJoinOpensAFreshDialogPlayedHere) {
             ASSERT_GE(far, 0);
             drain(far);
             sendRaw(far, mail(NMT_INPROGRESS, "\\\\HOST", "\\\\CLIENT1"));
-            waitUntil([&] {
+            waitFor([&] {
                 PollMail();
                 return openings == 2;
             });
@@ -371,7 +314,7 @@ TEST_F(JoinTest, AHostThatLeavesTheWaitingRoomLetsThePlayerTryAgain) {
         ASSERT_GE(far, 0);
         drain(far);
         hostSide->closeConnection(far);
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(waitFor([&] {
             PollMail();
             return enabled(dlg, ID_START);
         }));
@@ -393,7 +336,7 @@ TEST_F(NetDialogTest, AJoinerIsSeatedInTheFirstOpenRowGetsPushesAndTheStart) {
         plat::clickItem(dlg, ID_COMPUTER0 + 1);
         const int peer = joinerConnected();
         sendRaw(peer, joinRecord("\\\\CLIENT1", "Ann"));
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(waitFor([&] {
             PollMail();
             return plat::isButtonChecked(dlg, ID_REMOTE0 + 2);
         }));
@@ -488,7 +431,7 @@ TEST_F(NetDialogTest, OpeningAgainClosesTheLastGamesConnections) {
     runNewGame([&](plat::WindowHandle dlg) {
         seatedPeer = joinerConnected();
         sendRaw(seatedPeer, joinRecord("\\\\CLIENT1", "Ann"));
-        waitUntil([&] {
+        waitFor([&] {
             PollMail();
             return plat::isButtonChecked(dlg, ID_REMOTE0 + 1);
         });
@@ -501,7 +444,7 @@ TEST_F(NetDialogTest, OpeningAgainClosesTheLastGamesConnections) {
     EXPECT_EQ(waitingConnectionCount(), 0);
     for (int peer : {seatedPeer, waitingPeer}) {
         drain(peer, 20);
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(waitFor([&] {
             char b[600];
             return plat::sockRecv(peer, b, sizeof b) == plat::SOCK_GONE;
         }));

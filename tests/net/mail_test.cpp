@@ -13,10 +13,11 @@
 #include "core/game.h"
 #include "core/hooks.h"
 #include "core/text.h"
+#include "fixture.h"
 #include "net/hooks.h"
 #include "net/netsocket.h"
 #include "records.h"
-#include "support.h"
+#include "support/loopback.h"
 
 using testmail::area;
 using testmail::record;
@@ -57,12 +58,10 @@ void pollUntilRead(int32_t connection) {
     PollMail();
 }
 
-class MailTest : public ::testing::Test {
+class MailTest : public LoopbackTest {
 protected:
     void SetUp() override {
-        initGameRecords();
-        resetMail();
-        resetHooks();
+        LoopbackTest::SetUp();
         GameHooks g{};
         g.sendBoardMail = sendBoardMail;  // as the program installs it
         installHooks(g);
@@ -71,32 +70,10 @@ protected:
         n.beginClientGame = [] { ++clientGamesBegun; };
         installNetHooks(n);
         setRoleMailHandler([](MailMessage& r) { roleRecords.push_back(r); });
-        networkAvailable = 1;
         roleRecords.clear();
         nextPlayerShown = 0;
         clientGamesBegun = 0;
-        socket = testnet::listeningSocket();
-        ASSERT_TRUE(socket);
-        netSocket = socket.get();
-        for (PlayerEntry& p : players) p.connection = -1;
     }
-    void TearDown() override {
-        for (auto& p : peers) plat::sockClose(p.peer);
-        resetMail();
-        netSocket = nullptr;
-        setRoleMailHandler(nullptr);
-        resetNetHooks();
-        resetHooks();
-        initGameRecords();
-    }
-    testnet::Pair connect() {
-        auto p = testnet::connectPair(*socket);
-        EXPECT_GE(p.host, 0);
-        peers.push_back(p);
-        return p;
-    }
-    std::unique_ptr<NetSocket> socket;
-    std::vector<testnet::Pair> peers;
 };
 
 // The host with its own Local row and two clients, in play, row 1's turn with a fresh throw.
@@ -104,25 +81,8 @@ class HostMail : public MailTest {
 protected:
     void SetUp() override {
         MailTest::SetUp();
-        copyText(localMachineName, NAME_SIZE, "\\\\HOST");
-        c1 = connect();
-        c2 = connect();
-        players[0] = testmail::row("Hal", Local, "\\\\HOST");
-        players[1] = testmail::row("Ann", Remote, "\\\\CLIENT1");
-        players[2] = testmail::row("Bea", Remote, "\\\\CLIENT2");
-        players[1].connection = c1.host;
-        players[2].connection = c2.host;
-        seatCount = 3;
-        computerCount = 0;
-        currentSeat = 1;
-        networkGame = 1;
-        runsGame = 1;
-        gameInProgress = 1;
-        turnState.rollArea = area({1, 5, 3, 3, 2, 6});
-        turnState.rolledDice = turnState.rollArea;
-        turnState.setRollNumber = 1;
+        seatHostAndTwoClients();
     }
-    testnet::Pair c1, c2;
 };
 
 using Mutation = std::function<void(MailMessage&)>;
@@ -328,7 +288,7 @@ TEST_F(HostMail, ReadyGateCountsEachMachineOnce) {
     }
     EXPECT_EQ(readyCount, 2);
     EXPECT_EQ(playEnabled, 0);
-    EXPECT_STREQ(statusText, "Ann, please wait for the other players.");
+    EXPECT_STREQ(statusText, "Ann Lee, please wait for the other players.");
     beginMail(outMail, MAIL_TO_ALL, NMT_READY);
     SendMail(outMail);
     PollMail();
@@ -337,7 +297,7 @@ TEST_F(HostMail, ReadyGateCountsEachMachineOnce) {
     pollUntilRead(c2.host);
     EXPECT_EQ(playEnabled, 1);
     EXPECT_EQ(readyCount, 0);
-    EXPECT_STREQ(statusText, "Waiting for Ann to roll.");
+    EXPECT_STREQ(statusText, "Waiting for Ann Lee to roll.");
     // The next gate counts afresh.
     playEnabled = 0;
     sendRaw(c1.peer, record(NMT_READY, "\\\\CLIENT1"));
@@ -504,16 +464,8 @@ class ClientMail : public MailTest {
 protected:
     void SetUp() override {
         MailTest::SetUp();
-        copyText(localMachineName, NAME_SIZE, "\\\\CLIENT1");
-        copyText(hostAddressText, NAME_SIZE, "127.0.0.1");
-        host = connect();
-        hostConnection = host.host;
-        isClient = 1;
-        runsGame = 0;
-        networkGame = 1;
-        gameInProgress = 0;
+        joinAsClient();
     }
-    testnet::Pair host;
 };
 
 TEST_F(ClientMail, StartGameBeginsTheGameWithTheHostsTable) {
@@ -639,14 +591,19 @@ TEST_F(HostMail, TheHostsOwnThrowReachesEveryClientAndItsOwnBoardOnce) {
 }
 
 TEST_F(HostMail, AClientThatStopsReadingIsDepartedOnceItsQueueOverflows) {
-    // Client 2 never reads: broadcasts pile up behind it until it is closed and leaves.
+    // Client 2 never reads: broadcasts pile up behind it until it is closed and leaves. They go
+    // a few at a time between polls, which fills the line in fewer turns (each socket call is a
+    // round trip to the Wine server under Wine).
     int broadcasts = 0;
     auto departed = [] { return !roleRecords.empty() && roleRecords.back().type == NMT_EXIT; };
     while (!departed() && broadcasts < 200000) {
-        beginMail(outMail, MAIL_TO_ALL, NMT_CHAT);
-        std::memset(outMail.data, 'x', 400);
-        SendMail(outMail);
-        ++broadcasts;
+        for (int i = 0; i < 8; ++i) {
+            beginMail(outMail, MAIL_TO_ALL, NMT_CHAT);
+            std::memset(outMail.data, 'x', 400);
+            const std::string number = std::to_string(broadcasts++);
+            std::memcpy(outMail.data, number.data(), number.size());
+            SendMail(outMail);
+        }
         PollMail();
         // Client 1 keeps reading.
         char buffer[65536];
@@ -655,7 +612,12 @@ TEST_F(HostMail, AClientThatStopsReadingIsDepartedOnceItsQueueOverflows) {
     }
     ASSERT_TRUE(departed());
     // Every broadcast came back to the host once, in order, and then the departure.
-    EXPECT_EQ(static_cast<int>(roleRecords.size()), broadcasts + 1);
+    ASSERT_EQ(static_cast<int>(roleRecords.size()), broadcasts + 1);
+    for (int i = 0; i < broadcasts; ++i) {
+        const std::string number = std::to_string(i);
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(roleRecords[i].data), number.size()),
+                  number);
+    }
     EXPECT_STREQ(roleRecords.back().from, "\\\\CLIENT2");
     EXPECT_EQ(players[2].connection, -1);
     EXPECT_NE(players[1].connection, -1);

@@ -4,18 +4,38 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
-#include "support.h"
+#include "support/loopback.h"
 
 using testnet::connectPair;
 using testnet::waitFor;
 
 namespace {
+
+// The system's own codes for the failures these tests provoke: errno values on POSIX, Winsock's
+// on Windows; and how the caption of a failed name look-up begins (the platform's look-up range
+// on POSIX, WSAHOST_NOT_FOUND to WSANO_DATA on Windows).
+#ifdef _WIN32
+constexpr int kRefused = 10061;   // WSAECONNREFUSED
+constexpr int kTimedOut = 10060;  // WSAETIMEDOUT
+const char* const kLookupCaption = "gethostbyname failed with error code (0x2af";
+#else
+constexpr int kRefused = 111;   // ECONNREFUSED
+constexpr int kTimedOut = 110;  // ETIMEDOUT
+const char* const kLookupCaption = "gethostbyname failed with error code (0x1";
+#endif
+
+std::string hex(int code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", code);
+    return text;
+}
 
 std::vector<unsigned char> numbered(int n) {
     std::vector<unsigned char> r(MAIL_RECORD_SIZE);
@@ -270,15 +290,18 @@ TEST(NetSocketErrors, ConnectFailureShowsTheBoxAndIgnoreReturns) {
     EXPECT_EQ(s->connectTo("127.0.0.1", c), 0);
     EXPECT_EQ(c, -1);
     EXPECT_EQ(box.shown, 1);
-    EXPECT_EQ(box.caption, "connect failed with error code (0x6f)!");  // ECONNREFUSED
-    EXPECT_EQ(box.text, plat::sockErrorText(111));
+    EXPECT_EQ(box.caption, "connect failed with error code (" + hex(kRefused) + ")!");
+    EXPECT_EQ(box.text, plat::sockErrorText(kRefused));
+    EXPECT_FALSE(box.text.empty());
     EXPECT_EQ(box.flags & 0xF, plat::MsgBox::AbortRetryIgnore);
 
     EXPECT_EQ(s->connectTo("", c), 0);
     EXPECT_EQ(c, -1);
     EXPECT_EQ(box.shown, 2);
-    EXPECT_EQ(box.caption.rfind("gethostbyname failed with error code (0x1", 0), 0u);
+    EXPECT_EQ(box.caption.rfind(kLookupCaption, 0), 0u) << box.caption;
+    // The system has a text for it: neither glibc's nor our own stand-in for a code without one.
     EXPECT_EQ(box.text.find("Unknown error"), std::string::npos) << box.text;
+    EXPECT_NE(box.text, "Unknown Error");
     plat::setMessageBoxHook(nullptr);
 }
 
@@ -331,7 +354,7 @@ TEST(NetSocketErrors, JoiningAHostThatDoesNotAnswerTimesOut) {
     }
     ASSERT_LT(held.size(), 64u) << "the listener's queue never filled";
     EXPECT_STREQ(failed, "connect");
-    EXPECT_EQ(error, 110);  // ETIMEDOUT
+    EXPECT_EQ(error, kTimedOut);
 
     Box box;
     plat::setMessageBoxHook([&](const char* text, const char* caption, unsigned flags) {
@@ -342,7 +365,7 @@ TEST(NetSocketErrors, JoiningAHostThatDoesNotAnswerTimesOut) {
     int32_t c = 5;
     EXPECT_EQ(s.connectTo("127.0.0.1", c), 0);
     EXPECT_EQ(c, -1);
-    EXPECT_EQ(box.caption, "connect failed with error code (0x6e)!");
+    EXPECT_EQ(box.caption, "connect failed with error code (" + hex(kTimedOut) + ")!");
     plat::setMessageBoxHook(nullptr);
     for (int h : held) plat::sockClose(h);
     plat::sockClose(listener);

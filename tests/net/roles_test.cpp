@@ -16,10 +16,11 @@
 #include "core/hooks.h"
 #include "core/soundevents.h"
 #include "core/text.h"
+#include "fixture.h"
 #include "net/hooks.h"
 #include "net/netsocket.h"
 #include "records.h"
-#include "support.h"
+#include "support/loopback.h"
 
 using testmail::area;
 using testmail::record;
@@ -65,12 +66,10 @@ bool readUntilClosed(int peer, std::vector<MailMessage>& got, int ms = 2000) {
     return closed;
 }
 
-class RoleTest : public ::testing::Test {
+class RoleTest : public LoopbackTest {
 protected:
     void SetUp() override {
-        initGameRecords();
-        resetMail();
-        resetHooks();
+        LoopbackTest::SetUp();
         seen = Seen{};
         GameHooks g{};
         g.sendBoardMail = sendBoardMail;
@@ -95,28 +94,11 @@ protected:
         installNetHooks(n);
         setRoleMailHandler(HandleRoleMail);
         mailPause = [](int ms) { seen.pauses.push_back(ms); };
-        networkAvailable = 1;
         chatName[0] = '\0';
-        socket = testnet::listeningSocket();
-        ASSERT_TRUE(socket);
-        netSocket = socket.get();
-        for (PlayerEntry& p : players) p.connection = -1;
     }
     void TearDown() override {
-        for (auto& p : peers) plat::sockClose(p.peer);
-        resetMail();
-        netSocket = nullptr;
-        setRoleMailHandler(nullptr);
+        LoopbackTest::TearDown();
         mailPause = plat::sleepMs;
-        resetNetHooks();
-        resetHooks();
-        initGameRecords();
-    }
-    testnet::Pair connect() {
-        auto p = testnet::connectPair(*socket);
-        EXPECT_GE(p.host, 0);
-        peers.push_back(p);
-        return p;
     }
     // A raw peer the host has accepted through its mail poll, waiting for a seat.
     int joiner() {
@@ -152,8 +134,6 @@ protected:
         peers.clear();
         SetUp();
     }
-    std::unique_ptr<NetSocket> socket;
-    std::vector<testnet::Pair> peers;
 };
 
 MailMessage joinRecord(const char* from, const char* name = "Ann", int32_t style = 2) {
@@ -328,25 +308,7 @@ class HostGame : public RoleTest {
 protected:
     void SetUp() override {
         RoleTest::SetUp();
-        copyText(localMachineName, NAME_SIZE, "\\\\HOST");
-        c1 = connect();
-        c2 = connect();
-        players[0] = testmail::row("Hal", Local, "\\\\HOST");
-        players[1] = testmail::row("Ann Lee", Remote, "\\\\CLIENT1");
-        players[2] = testmail::row("Bea", Remote, "\\\\CLIENT2");
-        players[1].connection = c1.host;
-        players[2].connection = c2.host;
-        seatCount = 3;
-        currentSeat = 1;
-        networkGame = 1;
-        runsGame = 1;
-        gameInProgress = 1;
-        playEnabled = 1;
-        turnState.rollArea = area({1, 5, 3, 3, 2, 6});
-        turnState.rolledDice = turnState.rollArea;
-        turnState.setRollNumber = 1;
-        turnState.turnRollCount = 1;
-        turnState.carryFace = -1;
+        seatHostAndTwoClients();
     }
     MailMessage move(int32_t type) {
         MailMessage m = record(type, "\\\\CLIENT1",
@@ -357,7 +319,6 @@ protected:
         board(m) = b;
         return m;
     }
-    testnet::Pair c1, c2;
 };
 
 TEST_F(HostGame, MovesFromAnyConnectionButTheCurrentSeatsChangeNothingAndReachNobody) {
@@ -518,14 +479,7 @@ class ClientRole : public RoleTest {
 protected:
     void SetUp() override {
         RoleTest::SetUp();
-        copyText(localMachineName, NAME_SIZE, "\\\\CLIENT1");
-        copyText(hostAddressText, NAME_SIZE, "127.0.0.1");
-        host = connect();
-        hostConnection = host.host;
-        isClient = 1;
-        runsGame = 0;
-        networkGame = 1;
-        gameInProgress = 0;
+        joinAsClient();
         players[0] = testmail::row("Ann", Remote, "");
         seatCount = 1;
     }
@@ -539,7 +493,6 @@ protected:
         m.data[0] = byte;
         return m;
     }
-    testnet::Pair host;
 };
 
 TEST_F(ClientRole, TheWaitingRoomShowsTheGreetingAndMirrorsTheHostsSettings) {

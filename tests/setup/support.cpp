@@ -8,22 +8,6 @@
 
 namespace fs = std::filesystem;
 
-void setEnvVar(const char* name, const char* value) {
-#ifdef _WIN32
-    _putenv_s(name, value);
-#else
-    setenv(name, value, 1);
-#endif
-}
-
-void unsetEnvVar(const char* name) {
-#ifdef _WIN32
-    _putenv_s(name, "");  // an empty value removes the variable there
-#else
-    unsetenv(name);
-#endif
-}
-
 TempSettings::TempSettings() : TempSettings(fs::temp_directory_path()) {}
 
 TempSettings::TempSettings(const fs::path& base) {

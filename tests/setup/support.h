@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "support/testenv.h"
+
 // Sets or removes an environment variable of this process, on every system.
-void setEnvVar(const char* name, const char* value);
-void unsetEnvVar(const char* name);
+using testenv::setEnvVar;
+using testenv::unsetEnvVar;
 
 // A directory of its own with QUORVANE_SETTINGS pointing at a file inside (on Windows, at a
 // registry key of the same name below HKEY_CURRENT_USER); the directory is removed afterwards.

@@ -1,14 +1,12 @@
 // The main window's input: the timer tick and its guard against nested ticks, the command table's
 // conditions for the dice keys, and the mouse that a Computer seat's turn refuses.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "boxes.h"
 #include "core/awards.h"
 #include "core/computer.h"
 #include "core/engine.h"
@@ -18,7 +16,6 @@
 #include "core/layout.h"
 #include "core/text.h"
 #include "net/mail.h"
-#include "platform/posix/filestore.h"
 #include "platform/testing.h"
 #include "program/shell.h"
 #include "resources/ids.h"
@@ -26,6 +23,7 @@
 #include "settings/settings.h"
 #include "shell/app.h"
 #include "shell/board.h"
+#include "support/testenv.h"
 
 namespace {
 
@@ -351,40 +349,15 @@ TEST_F(CommandTest, ScoreCommandWithoutAScoreBoardDoesNothing) {
     EXPECT_EQ(scoreBoardVisible, 1);
 }
 
-// A settings file kept aside because it was damaged, and a write that failed later in the run,
-// are told in one warning box at the first chance: after the start-up writes, or on a tick.
-TEST(StoreProblemBox, ToldOnceAtStartUpOrOnATick) {
-    const char* shared = std::getenv("QUORVANE_SETTINGS");
-    const std::string restore = shared ? shared : "";
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("qd-shell-store-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "quorvane.ini").string();
-    setenv("QUORVANE_SETTINGS", file.c_str(), 1);
-    plat::filestore::forgetProblems();
+// A write that failed during play is told in one warning box on the next tick, naming where the
+// settings were to go.
+TEST(StoreProblemBox, AFailedWriteIsToldOnceOnATick) {
+    const std::string fresh = testenv::freshSettings("shell-store");
+    const testenv::SettingsOverride blocked(testenv::unwritableSettings(fresh));
+    plat::testForgetStoreProblems();
     std::vector<std::string> boxes;
-    plat::setMessageBoxHook([&boxes](const char* text, const char* caption, unsigned flags) {
-        boxes.push_back(std::string(caption) + "|" + text +
-                        ((flags & plat::MsgBox::IconWarning) ? "|warning" : ""));
-        return static_cast<int>(plat::ID_OK);
-    });
+    recordBoxes(boxes);
 
-    { std::ofstream(file) << "not settings\n"; }
-    TellStoreProblem();
-    EXPECT_TRUE(boxes.empty()) << "nothing to tell yet";
-    ASSERT_EQ(WriteSetting(MainKey, Build, "1027"), 1);
-    TellStoreProblem();
-    TellStoreProblem();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("Warning!|", 0), 0u) << boxes[0];
-    EXPECT_NE(boxes[0].find(file + ".damaged-"), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[0].find("|warning"), std::string::npos);
-
-    // Later in another run: a write fails during play and the next tick tells it.
-    plat::filestore::forgetProblems();
-    boxes.clear();
-    const std::string blocked = file + "/below/quorvane.ini";  // under a plain file
-    setenv("QUORVANE_SETTINGS", blocked.c_str(), 1);
     EXPECT_EQ(WriteSetting(MainKey, Build, "1027"), 0);
     pollMailFn = [] { return 0; };
     runsGame = 0;
@@ -392,17 +365,23 @@ TEST(StoreProblemBox, ToldOnceAtStartUpOrOnATick) {
     MainWndProc(nullptr, plat::MSG_TIMER, 1, 0);
     MainWndProc(nullptr, plat::MSG_TIMER, 1, 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("could not be saved in \"" + blocked + "\""), std::string::npos)
+    EXPECT_EQ(boxes[0].rfind("Warning!|", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("could not be saved in \"" + plat::storePath()), std::string::npos)
         << boxes[0];
+    EXPECT_NE(boxes[0].find("|warning"), std::string::npos);
+    // Once a run: later failures are not told again, until a fresh run (as the aid makes it).
+    EXPECT_EQ(WriteSetting(MainKey, Build, "1028"), 0);
+    MainWndProc(nullptr, plat::MSG_TIMER, 1, 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    plat::testForgetStoreProblems();
+    EXPECT_EQ(WriteSetting(MainKey, Build, "1029"), 0);
+    MainWndProc(nullptr, plat::MSG_TIMER, 1, 0);
+    EXPECT_EQ(boxes.size(), 2u);
 
     pollMailFn = PollMail;
     plat::setMessageBoxHook(nullptr);
-    plat::filestore::forgetProblems();
-    std::filesystem::remove_all(dir);
-    if (shared)
-        setenv("QUORVANE_SETTINGS", restore.c_str(), 1);
-    else
-        unsetenv("QUORVANE_SETTINGS");
+    plat::testForgetStoreProblems();
+    testenv::removeSettings(fresh);
 }
 
 namespace {

@@ -1,4 +1,5 @@
-// Loopback helpers for the network tests: a free port, waiting for a condition, a raw peer and
+// Loopback helpers for the tests that talk to the program's network code over 127.0.0.1 (the
+// network tests and the New Game dialog's): a free port, waiting for a condition, a raw peer and
 // what it sends and receives.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/text.h"
 #include "net/mail.h"
 #include "net/netsocket.h"
 #include "platform/platform.h"
@@ -38,6 +40,14 @@ inline std::unique_ptr<NetSocket> listeningSocket() {
         if (s->startListening()) return s;
     }
     return nullptr;
+}
+
+// A NetSocket on a free port with its listener closed again, for a test that listens later
+// (the New Game dialog opens it) or connects to a port nobody listens on.
+inline std::unique_ptr<NetSocket> freeSocket() {
+    auto s = listeningSocket();
+    if (s) s->close();
+    return s;
 }
 
 // A raw peer connected to the socket's port, and the host's end of it.
@@ -68,7 +78,7 @@ inline bool writeAll(int s, const void* data, size_t size) {
 }
 
 // Records a raw peer has received, read until the line has been quiet for a moment.
-inline std::vector<MailMessage> drain(int peer, int quietMs = 60) {
+inline std::vector<MailMessage> drain(int peer, int quietMs = 80) {
     std::vector<MailMessage> got;
     std::string in;
     char buffer[8192];
@@ -93,6 +103,15 @@ inline std::vector<MailMessage> drain(int peer, int quietMs = 60) {
 
 inline void sendRaw(int peer, const MailMessage& m) {
     ASSERT_TRUE(writeAll(peer, &m, sizeof m));
+}
+
+// A record with only its addresses and type filled in.
+inline MailMessage mail(int32_t type, const char* from, const char* to) {
+    MailMessage m{};
+    copyText(m.from, sizeof m.from, from);
+    copyText(m.to, sizeof m.to, to);
+    m.type = type;
+    return m;
 }
 
 }  // namespace testnet
