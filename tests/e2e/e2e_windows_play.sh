@@ -184,18 +184,29 @@ for v in newgame board scoreboard awards results; do
 done
 log "views side by side in $ARTEFACTS/$TEST_NAME-*.png"
 
+# Every way the two differ is told before the test fails.
+problems=0
+problem() {
+    echo "DIFFERENT: $*"
+    problems=$((problems + 1))
+}
+
 # The same seed, the same game: every throw, choice and box, and the winner.
-diff -u "$RUN/linux/transcript.txt" "$RUN/windows/transcript.txt" >"$RUN/transcript.diff" ||
-    fail "the two builds played different games:
+if diff -u "$RUN/linux/transcript.txt" "$RUN/windows/transcript.txt" >"$RUN/transcript.diff"; then
+    log "the same game on both: $(grep -c '^throw' "$RUN/windows/transcript.txt") throws read," \
+        "$(tail -n 1 "$RUN/windows/transcript.txt")"
+else
+    problem "the two builds played different games (Linux -, Windows +):
 $(head -n 40 "$RUN/transcript.diff")"
-log "the same game on both: $(grep -c '^throw' "$RUN/windows/transcript.txt") throws read," \
-    "$(tail -n 1 "$RUN/windows/transcript.txt")"
+fi
 
 # The same stored values under the same names, file against registry.
-diff -u "$RUN/linux/stored.txt" "$RUN/windows/stored.txt" >"$RUN/stored.diff" ||
-    fail "the builds stored different settings or awards (Linux -, Windows +):
+if diff -u "$RUN/linux/stored.txt" "$RUN/windows/stored.txt" >"$RUN/stored.diff"; then
+    log "the same $(wc -l <"$RUN/windows/stored.txt") stored values on both"
+else
+    problem "the builds stored different settings or awards (Linux -, Windows +):
 $(cat "$RUN/stored.diff")"
-log "the same $(wc -l <"$RUN/stored.txt" 2>/dev/null || wc -l <"$RUN/windows/stored.txt") stored values on both"
+fi
 
 # The board after the first throw, pixel for pixel, with each build's texts blacked out: the
 # status line, the name plate and the Roll and Stay buttons.
@@ -212,13 +223,18 @@ masked "$RUN/linux"
 masked "$RUN/windows"
 lsize=$(identify -format '%wx%h' "$RUN/linux/board-masked.png")
 wsize=$(identify -format '%wx%h' "$RUN/windows/board-masked.png")
-[ "$lsize" = "$wsize" ] || fail "the boards differ in size: Linux $lsize, Windows $wsize"
-differ=$(compare -metric AE "$RUN/linux/board-masked.png" "$RUN/windows/board-masked.png" \
-    "$RUN/board-diff.png" 2>&1 | awk '{print int($1)}')
-if [ "$differ" != 0 ]; then
-    cp "$RUN/board-diff.png" "$ARTEFACTS/$TEST_NAME-board-diff.png"
-    fail "$differ pixels of the board outside its texts differ (see $TEST_NAME-board-diff.png)"
+if [ "$lsize" != "$wsize" ]; then
+    problem "the boards differ in size: Linux $lsize, Windows $wsize"
+else
+    differ=$(compare -metric AE "$RUN/linux/board-masked.png" "$RUN/windows/board-masked.png" \
+        "$RUN/board-diff.png" 2>&1 | awk '{print int($1)}')
+    if [ "$differ" = 0 ]; then
+        log "the board after the first throw: $lsize, every pixel outside the texts the same"
+    else
+        cp "$RUN/board-diff.png" "$ARTEFACTS/$TEST_NAME-board-diff.png"
+        problem "$differ pixels of the board outside its texts differ (see $TEST_NAME-board-diff.png)"
+    fi
 fi
-log "the board after the first throw: $lsize, every pixel outside the texts the same"
+[ "$problems" = 0 ] || fail "the builds differ in $problems ways"
 rm -rf "$RUN"
 log "PASS"
