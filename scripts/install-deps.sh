@@ -12,9 +12,6 @@ packages=(
 windows_packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   googletest zip wine wine32:i386 xvfb xauth xdotool x11-utils imagemagick
-  # Wine's own fonts: the caption buttons' symbols (Marlett) and the System, MS Sans Serif and
-  # Tahoma faces the dialogs ask for, without which Wine substitutes whatever it finds
-  fonts-wine
 )
 case "${1:-}" in
   --tests)
