@@ -28,9 +28,14 @@ if(QD_HOST_TOOLS)
   include(${QD_HOST_TOOLS}/QuorvaneHostTools.cmake)
   set(QD_HOST_GENERATOR $<TARGET_FILE:host::resources_gen>)
   set(QD_HOST_SIM $<TARGET_FILE:host::qd-sim>)
+  set(host_targets resources_gen qd-sim)
+  # A full native build also lends its Linux program, for the end-to-end comparison of the two.
+  if(TARGET host::quorvane AND TARGET host::qd-e2e-rect)
+    list(APPEND host_targets quorvane qd-e2e-rect)
+  endif()
   # The imported files are only names: build them first when they are missing or stale.
   add_custom_target(qd_host_tools
-    COMMAND ${CMAKE_COMMAND} --build ${QD_HOST_TOOLS} --target resources_gen qd-sim
+    COMMAND ${CMAKE_COMMAND} --build ${QD_HOST_TOOLS} --target ${host_targets}
     COMMENT "Building the build machine's tools in ${QD_HOST_TOOLS}"
     VERBATIM)
 else()

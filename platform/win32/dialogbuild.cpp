@@ -39,6 +39,8 @@ ControlClass controlClass(const ControlTemplate& c) {
             // Every box scrolls to keep the caret in view; how much it takes is its limit's affair
             // (setItemTextLimit), not its width's.
             DWORD st = ES_LEFT | ES_AUTOHSCROLL;
+            if (s & ALIGN_CENTER) st = ES_CENTER | ES_AUTOHSCROLL;
+            if (s & ALIGN_RIGHT) st = ES_RIGHT | ES_AUTOHSCROLL;
             if (s & READONLY) st |= ES_READONLY;
             if (s & MULTILINE) st |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
             return {0x0081, st};

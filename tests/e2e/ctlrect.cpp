@@ -4,6 +4,7 @@
 //        qd-e2e-rect <template>                 prints the dialog's own size as "0 0 width height"
 //        qd-e2e-rect board roll|hold <slot>     a die slot of the board, relative to the board
 //        qd-e2e-rect board status               the status line
+//        qd-e2e-rect board surface              the board itself: "0 0 width height"
 //        qd-e2e-rect pictures <dir> <name>...   writes each bitmap the program carries to
 //                                               <dir>/<name>.ppm, for pixel comparisons
 // It must run on the same display (and so the same fonts) as the program under test.
@@ -72,6 +73,13 @@ int boardRect(int argc, char** argv) {
         printRect(statusRect);
         return 0;
     }
+    if (what == "surface" && argc == 3) {
+        // The client area below the menu bar: the window's outer size less caption and menu.
+        printRect({0, 0, BOARD_WINDOW_WIDTH,
+                   BOARD_WINDOW_HEIGHT - plat::systemMetric(plat::Metric::CaptionHeight) -
+                       plat::systemMetric(plat::Metric::MenuHeight)});
+        return 0;
+    }
     if ((what == "roll" || what == "hold") && argc == 4) {
         const int slot = std::atoi(argv[3]);
         if (slot < 0 || slot > 5) {
@@ -81,7 +89,7 @@ int boardRect(int argc, char** argv) {
         printRect(what == "roll" ? rollAreaSlots[slot] : holdAreaSlots[slot]);
         return 0;
     }
-    std::fprintf(stderr, "usage: qd-e2e-rect board roll|hold <slot> | board status\n");
+    std::fprintf(stderr, "usage: qd-e2e-rect board roll|hold <slot> | board status|surface\n");
     return 2;
 }
 

@@ -2,6 +2,9 @@
 # bounded waits for its windows, clicks on template controls, screenshots and pixel checks.
 # Sourced by each e2e_*.sh script; those set TEST_NAME first and call e2e_setup with
 #   <program> <qd-e2e-rect> <artefact directory>.
+# The same steps drive the Windows program under Wine: a script that calls e2e_use_wine
+# <wine-run> before e2e_setup gives quorvane.exe and qd-e2e-rect.exe instead, and then runs on
+# the display of the run's Wine server, with a registry root of its own for the settings.
 # Every process started here is remembered by its PID and ended by the exit trap.
 
 set -u
@@ -11,6 +14,15 @@ E2E_FAILED=0
 E2E_DISPLAY_NUM=
 E2E_PROG_PID=
 E2E_SURFACE_HEIGHT=436  # the board below the menu bar: 474 outer pixels less caption and menu
+E2E_BOARD_WIDTH=414     # the board's width, the main window's client width on either backend
+E2E_WINE_RUN=           # the build's wine-run script when the program under test is quorvane.exe
+E2E_REGISTRY_ROOT=      # under Wine: the key below HKEY_CURRENT_USER standing in for the root
+
+# The program under test is the Windows program: must come before e2e_setup.
+e2e_use_wine() {
+    E2E_WINE_RUN=$1
+    [ -x "$E2E_WINE_RUN" ] || { echo "FAIL: no wine runner at $E2E_WINE_RUN"; exit 1; }
+}
 
 e2e_log() { echo "[$TEST_NAME $(date +%T)] $*"; }
 
@@ -26,8 +38,8 @@ e2e_setup() {
     for tool in Xvfb xdotool xdpyinfo xprop xwd import compare convert; do
         command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed (scripts/install-deps.sh --tests)"
     done
-    [ -x "$PROGRAM" ] || { echo "FAIL: no program at $PROGRAM"; exit 1; }
-    [ -x "$RECT_TOOL" ] || { echo "FAIL: no helper at $RECT_TOOL"; exit 1; }
+    [ -f "$PROGRAM" ] || { echo "FAIL: no program at $PROGRAM"; exit 1; }
+    [ -f "$RECT_TOOL" ] || { echo "FAIL: no helper at $RECT_TOOL"; exit 1; }
     mkdir -p "$ARTEFACTS"
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/qd-$TEST_NAME.XXXXXX")
     SETTINGS=$WORK/quorvane.ini
@@ -36,9 +48,104 @@ e2e_setup() {
     chmod 700 "$XDG_RUNTIME_DIR"
     trap e2e_cleanup EXIT
     trap 'e2e_fail "interrupted"' INT TERM
-    e2e_start_xvfb
-    [ -n "${QD_E2E_WM:-}" ] && e2e_start_wm "$QD_E2E_WM"
+    if [ -n "$E2E_WINE_RUN" ]; then
+        e2e_setup_wine
+    else
+        [ -x "$PROGRAM" ] || { echo "FAIL: $PROGRAM is not executable"; exit 1; }
+        [ -x "$RECT_TOOL" ] || { echo "FAIL: $RECT_TOOL is not executable"; exit 1; }
+        e2e_start_xvfb
+    fi
+    [ -n "${QD_E2E_WM:-}" ] && [ -z "$E2E_WINE_RUN" ] && e2e_start_wm "$QD_E2E_WM"
     return 0
+}
+
+# Under Wine: the program and the rectangle helper run through the wine runner (the helper's
+# lines lose Windows' CRs), on the display of the prefix's server (wine-run --start-server),
+# with a registry root of this run's own. The board's height follows Wine's caption and menu
+# heights, as the program's own layout does.
+e2e_setup_wine() {
+    local exe=$PROGRAM rect=$RECT_TOOL size
+    PROGRAM=$WORK/quorvane
+    RECT_TOOL=$WORK/rect
+    printf '#!/bin/bash\nexec "%s" "%s" "$@"\n' "$E2E_WINE_RUN" "$exe" >"$PROGRAM"
+    printf '#!/bin/bash\nset -o pipefail\n"%s" "%s" "$@" | tr -d "\\r"\n' "$E2E_WINE_RUN" "$rect" >"$RECT_TOOL"
+    chmod +x "$PROGRAM" "$RECT_TOOL"
+    DISPLAY=$("$E2E_WINE_RUN" --display)
+    [ -n "$DISPLAY" ] || e2e_skip "no display for the Wine run (Xvfb not installed?)"
+    export DISPLAY
+    E2E_DISPLAY_NUM=${DISPLAY#:}
+    E2E_REGISTRY_ROOT="Software\\QuorvaneTests\\$TEST_NAME-$$-$RANDOM"
+    SETTINGS=$E2E_REGISTRY_ROOT
+    e2e_clear_registry
+    size=$("$RECT_TOOL" board surface 2>"$WORK/rect.err") ||
+        e2e_fail "no board size: $(cat "$WORK/rect.err")"
+    set -- $size
+    E2E_SURFACE_HEIGHT=$4
+    e2e_log "Wine on $DISPLAY, registry root HKCU\\$E2E_REGISTRY_ROOT, board ${3}x$4"
+}
+
+e2e_clear_registry() {
+    [ -n "$E2E_REGISTRY_ROOT" ] || return 0
+    "$E2E_WINE_RUN" reg delete "HKCU\\$E2E_REGISTRY_ROOT" /f >/dev/null 2>&1 || true
+}
+
+# Every value the program stored, one "key|name=text" line each, sorted, where key is the path
+# below the game's own key ("" for the key itself, "Awards", "Awards\<holder>"): the same lines
+# for the settings file of the Linux program and for the registry of the Windows program.
+e2e_stored_values() {
+    if [ -n "$E2E_WINE_RUN" ]; then
+        local top="HKEY_CURRENT_USER\\$E2E_REGISTRY_ROOT\\Software\\Veltrix Software\\Quorvane Dice"
+        "$E2E_WINE_RUN" reg query "HKCU\\$E2E_REGISTRY_ROOT\\Software\\Veltrix Software\\Quorvane Dice" /s 2>/dev/null |
+            tr -d '\r' | awk -v top="$top" '
+                index($0, "HKEY_") == 1 { key = substr($0, length(top) + 2); next }
+                /^    [^ ]/ {
+                    at = index($0, "    REG_SZ")
+                    if (at == 0) next
+                    name = substr($0, 5, at - 5)
+                    text = substr($0, at + 10)
+                    sub(/^    /, "", text)
+                    print key "|" name "=" text
+                }' | LC_ALL=C sort
+    else
+        [ -f "$SETTINGS" ] || return 0
+        # A section's name is the front of the key path of every value under it.
+        awk -v top='Software\\Veltrix%20Software\\Quorvane%20Dice' -v hex=0123456789ABCDEF '
+            function decode(t,   out, i, c) {
+                out = ""
+                for (i = 1; i <= length(t); ++i) {
+                    c = substr(t, i, 1)
+                    if (c == "%" && substr(t, i + 1, 2) ~ /^[0-9A-Fa-f][0-9A-Fa-f]$/) {
+                        out = out sprintf("%c", 16 * (index(hex, toupper(substr(t, i + 1, 1))) - 1) + \
+                            index(hex, toupper(substr(t, i + 2, 1))) - 1)
+                        i += 2
+                    } else out = out c
+                }
+                return out
+            }
+            /^\[.*\]$/ {
+                section = substr($0, 2, length($0) - 2)
+                if (tolower(section) == "general") section = ""
+                next
+            }
+            {
+                eq = index($0, "=")
+                if (eq == 0) next
+                full = (section == "" ? "" : section "\\") substr($0, 1, eq - 1)
+                if (index(full, top "\\") != 1) next
+                path = substr(full, length(top) + 2)
+                text = substr($0, eq + 1)
+                if (text ~ /^".*"$/) text = substr(text, 2, length(text) - 2)
+                n = split(path, part, "\\")
+                key = ""
+                for (i = 1; i < n; ++i) key = key (i > 1 ? "\\" : "") decode(part[i])
+                print key "|" decode(part[n]) "=" text
+            }' "$SETTINGS" | LC_ALL=C sort
+    fi
+}
+
+# The stored text of value <name> under <key> below the game's key ("" or "Awards").
+e2e_stored() {
+    e2e_stored_values | awk -v want="${2:-}|$1=" 'index($0, want) == 1 { print substr($0, length(want) + 1); exit }'
 }
 
 # Runs a window manager on the display (QD_E2E_WM=openbox or icewm) and waits until it has
@@ -178,18 +285,34 @@ e2e_control_rect() {
         e2e_fail "no rectangle for $1 control $2: $(cat "$WORK/rect.err")"
 }
 
+# Sets DX and DY to where the client area of dialog <w> (template <name>) lies in its X window:
+# 0 0 under Qt, whose windows are their client areas; under Wine, which draws each window's
+# frame itself, inside the frame and the caption.
+e2e_client_offset() {
+    DX=0
+    DY=0
+    [ -n "$E2E_WINE_RUN" ] || return 0
+    local W H size
+    read -r W H < <(e2e_window_size "$1")
+    size=$("$RECT_TOOL" "$2" 2>"$WORK/rect.err") || e2e_fail "no size for $2: $(cat "$WORK/rect.err")"
+    set -- $size
+    DX=$(((W - $3) / 2))
+    DY=$((H - $4 - DX))
+}
+
 # Clicks a point of a control: "indicator" (the box or circle of a check box or radio button,
 # at its left end) or "centre".
 e2e_click_control() {
     local w=$1 template=$2 id=$3 where=${4:-centre} x y
+    e2e_client_offset "$w" "$template"
     e2e_control_rect "$template" "$id"
     set -- $RECT
     if [ "$where" = indicator ]; then
-        x=$(($1 + $4 / 2))
+        x=$(($1 + $4 / 2 + DX))
     else
-        x=$(($1 + $3 / 2))
+        x=$(($1 + $3 / 2 + DX))
     fi
-    y=$(($2 + $4 / 2))
+    y=$(($2 + $4 / 2 + DY))
     e2e_focus "$w"
     xdotool mousemove --window "$w" "$x" "$y" click 1
     sleep 0.4
@@ -230,12 +353,21 @@ e2e_window_size() {
 }
 
 # Screen position of the board surface's top-left corner: the surface fills the main window
-# below the menu bar.
+# below the menu bar (under Wine, inside the frame Wine draws, as wide on every side but the top).
 e2e_board_origin() {
+    local ox oy w h border
+    read -r ox oy < <(e2e_window_origin "$1")
+    read -r w h < <(e2e_window_size "$1")
+    border=$(((w - E2E_BOARD_WIDTH) / 2))
+    echo "$((ox + border)) $((oy + h - border - E2E_SURFACE_HEIGHT))"
+}
+
+# Sets GEOM to the screen geometry of the whole window <w>, with any frame Wine draws.
+e2e_window_geometry() {
     local ox oy w h
     read -r ox oy < <(e2e_window_origin "$1")
     read -r w h < <(e2e_window_size "$1")
-    echo "$ox $((oy + h - E2E_SURFACE_HEIGHT))"
+    GEOM="${w}x$h+$ox+$oy"
 }
 
 # <name>.png in the artefact directory: "" gives the test's own name, others are suffixed.
@@ -314,7 +446,10 @@ e2e_click_board() {
 # or its indicator (a square as high as the control at its left end).
 e2e_control_geometry() {
     local w=$1 template=$2 id=$3 part=${4:-whole} ox oy
+    e2e_client_offset "$w" "$template"
     read -r ox oy < <(e2e_window_origin "$w")
+    ox=$((ox + DX))
+    oy=$((oy + DY))
     e2e_control_rect "$template" "$id"
     set -- $RECT
     if [ "$part" = indicator ]; then
@@ -360,6 +495,7 @@ e2e_cleanup() {
         fi
         wait "$pid" 2>/dev/null
     done
+    e2e_clear_registry
     if [ "$code" = 0 ]; then rm -rf "$WORK"; else echo "work files kept in $WORK"; fi
     exit "$code"
 }

@@ -10,8 +10,14 @@
 # points are too few is simply followed by the next throw). PLAY_TWOS=1 when the Two's Rule is
 # on (2's then never score).
 
+# PLAY_TRANSCRIPT names a file that gets a line for every throw read and every choice made (the
+# same game gives the same lines on every build); PLAY_ON_THROW names a function called with the
+# number of the throw in the turn once its dice lie still.
+
 PLAY_TWOS=${PLAY_TWOS:-0}
 PLAY_STAY_AFTER=${PLAY_STAY_AFTER:-0}
+PLAY_TRANSCRIPT=${PLAY_TRANSCRIPT:-}
+PLAY_ON_THROW=${PLAY_ON_THROW:-}
 declare -A PLAY_GEOM=()
 
 # The screen geometry of a board rectangle of main window <w> ("roll <slot>", "hold <slot>",
@@ -133,6 +139,8 @@ play_dice_in_roll() {
     echo "$n"
 }
 
+play_note() { [ -z "$PLAY_TRANSCRIPT" ] || echo "$*" >>"$PLAY_TRANSCRIPT"; }
+
 # True when a window matching <pattern> is visible on this display.
 play_window_there() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)" ]; }
 
@@ -189,8 +197,11 @@ play_turn() {
         play_window_there "$PLAY_TURN_OVER" && return 0
         play_read_row "$w"
         e2e_log "throw $throws: ${FACES[*]}"
+        play_note "throw $throws: ${FACES[*]}"
         case " ${FACES[*]} " in *" 9 "*) e2e_fail "a die on the board could not be read: ${FACES[*]}" ;; esac
+        [ -n "$PLAY_ON_THROW" ] && "$PLAY_ON_THROW" "$throws"
         if [ "$PLAY_STAY_AFTER" -gt 0 ] && [ "$throws" -ge "$PLAY_STAY_AFTER" ]; then
+            play_note "stay"
             e2e_key "$w" s
             local deadline=$((SECONDS + 3))
             while [ $SECONDS -lt $deadline ]; do
@@ -211,6 +222,7 @@ play_turn() {
         local left
         left=$(play_dice_in_roll)
         [ ${#HOLD[@]} = "$left" ] && PLAY_CARRY=0  # the set is complete: six new dice
+        play_note "hold ${HOLD[*]}"
         for s in "${HOLD[@]}"; do
             e2e_click_board "$w" roll "$s"
         done
