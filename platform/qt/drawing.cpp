@@ -2,11 +2,10 @@
 // icons. Every call repaints the widget at once, so what is drawn is on screen before a blocking
 // sound starts; only a whole repaint (repaintWindow) gathers its calls into one repaint at its end.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtMath>
@@ -347,17 +346,19 @@ bool showOnScreenNow(WindowHandle h, int maxMs) {
     repaintWindow(w);
     if (!live(w) || !w->widget) return false;
     QWidget* top = w->widget->window();
-    QElapsedTimer clock;
-    clock.start();
     // A window manager maps the window in its own time; until the window is exposed, whatever
-    // is put on it goes nowhere.
+    // is put on it goes nowhere. The wait sleeps until the display says something (the timer
+    // ends it at the latest), so the window is painted as soon as it is exposed.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(maxMs > 0 ? maxMs : 0);
     for (;;) {
         QWindow* handle = top->windowHandle();
         if (handle && handle->isExposed()) break;
-        if (clock.elapsed() >= maxMs) return false;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!deadline.isActive()) return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
         if (!live(w) || !w->widget) return false;
-        QThread::msleep(2);
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!live(w) || !w->widget) return false;
