@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "platform/picture.h"
+#include "platform/posix/embeddedpages.h"
 #include "platform/qt/private.h"
 
 namespace plat {
@@ -175,25 +176,32 @@ bool isLiveBitmap(BitmapHandle b) {
     return liveBitmap(b) != nullptr;
 }
 
+// A copy of its own: the embedded pages it was read from are let go at once, with the pages
+// around them that reading mapped in (see releaseEmbeddedPages), so the process holds the
+// pictures it uses and none of the others.
 QImage embeddedPicture(const char* type, const char* name) {
     size_t size = 0;
     const unsigned char* data = resourceData(type, name, &size);
     PictureView view;
-    if (!parsePicture(data, size, view)) return QImage();
+    if (!parsePicture(data, size, view)) {
+        releaseEmbeddedPages();
+        return QImage();
+    }
+    QImage image;
     const bool aligned = reinterpret_cast<uintptr_t>(view.pixels) % alignof(uint32_t) == 0;
     if (std::endian::native == std::endian::little && aligned) {
-        // Read-only over the embedded data, which lives as long as the program: nothing is
-        // decoded or copied, and painting on it would make its own copy first.
-        return QImage(view.pixels, view.width, view.height, view.width * 4,
-                      QImage::Format_ARGB32_Premultiplied);
+        image = QImage(view.pixels, view.width, view.height, view.width * 4,
+                       QImage::Format_ARGB32_Premultiplied)
+                    .copy();
+    } else {
+        image = QImage(view.width, view.height, QImage::Format_ARGB32_Premultiplied);
+        const unsigned char* p = view.pixels;
+        for (int y = 0; y < view.height && !image.isNull(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < view.width; ++x, p += 4) row[x] = pictureLe32(p);
+        }
     }
-    QImage image(view.width, view.height, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return image;
-    const unsigned char* p = view.pixels;
-    for (int y = 0; y < view.height; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < view.width; ++x, p += 4) row[x] = pictureLe32(p);
-    }
+    releaseEmbeddedPages();
     return image;
 }
 

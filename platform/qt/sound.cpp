@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/posix/embeddedpages.h"
 #include "platform/wave.h"
 
 namespace plat {
@@ -80,7 +81,9 @@ int wavDurationMs(const unsigned char* data, size_t size) {
     return static_cast<int>(static_cast<unsigned long long>(w.frameCount) * 1000 / w.rate);
 }
 
-void playWave(const unsigned char* data, size_t size) {
+namespace {
+
+void playImage(const unsigned char* data, size_t size) {
     WaveImage w;
     if (!parseWave(data, size, w) || w.frameCount == 0) return;
 
@@ -127,6 +130,14 @@ void playWave(const unsigned char* data, size_t size) {
         }
     }
     lib->close(pcm);
+}
+
+}  // namespace
+
+void playWave(const unsigned char* data, size_t size) {
+    playImage(data, size);
+    // An embedded sound is played where it lies; its pages go once it has been played.
+    releaseEmbeddedPages();
 }
 
 }  // namespace plat
