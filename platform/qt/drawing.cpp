@@ -176,7 +176,26 @@ bool isLiveBitmap(BitmapHandle b) {
     return liveBitmap(b) != nullptr;
 }
 
-// A copy of its own: the embedded pages it was read from are let go at once, with the pages
+// Reads of the embedded data come in runs (the board's pictures at start-up, a dice style at a
+// turn); the pages they mapped go together, once the messages waiting have been handled.
+void releaseEmbeddedPagesSoon() {
+    static bool pending = false;
+    if (!QCoreApplication::instance()) {
+        releaseEmbeddedPages();
+        return;
+    }
+    if (pending) return;
+    pending = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            pending = false;
+            releaseEmbeddedPages();
+        },
+        Qt::QueuedConnection);
+}
+
+// A copy of its own: the embedded pages it was read from are let go soon after, with the pages
 // around them that reading mapped in (see releaseEmbeddedPages), so the process holds the
 // pictures it uses and none of the others.
 QImage embeddedPicture(const char* type, const char* name) {
@@ -184,7 +203,7 @@ QImage embeddedPicture(const char* type, const char* name) {
     const unsigned char* data = resourceData(type, name, &size);
     PictureView view;
     if (!parsePicture(data, size, view)) {
-        releaseEmbeddedPages();
+        releaseEmbeddedPagesSoon();
         return QImage();
     }
     QImage image;
@@ -201,7 +220,7 @@ QImage embeddedPicture(const char* type, const char* name) {
             for (int x = 0; x < view.width; ++x, p += 4) row[x] = pictureLe32(p);
         }
     }
-    releaseEmbeddedPages();
+    releaseEmbeddedPagesSoon();
     return image;
 }
 

@@ -6,7 +6,6 @@
 #include <QUrl>
 #include <string>
 
-#include "platform/posix/embeddedpages.h"
 #include "platform/qt/private.h"
 
 namespace plat {
@@ -19,7 +18,7 @@ QByteArray helpPage(const QString& name) {
     const unsigned char* data = resourceData("HELP", n.constData(), &size);
     if (!data) return {};
     QByteArray page(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    releaseEmbeddedPages();
+    releaseEmbeddedPagesSoon();
     return page;
 }
 

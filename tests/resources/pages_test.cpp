@@ -1,6 +1,6 @@
-// The program's embedded data is read where it lies and its pages are let go afterwards: after
-// pictures, a help page and a sound have been read, no whole page of the data stays mapped, and
-// what was read is intact. A table in ordinary memory is never let go.
+// The program's embedded data is read where it lies and its pages are let go afterwards: once
+// the messages waiting after a picture, a help page and a sound have been handled, no whole page
+// of the data stays mapped, and the data is intact. A table in ordinary memory is never let go.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -82,14 +82,17 @@ TEST_F(EmbeddedPages, NothingReadStaysMapped) {
     plat::BitmapHandle b = plat::loadBitmap("ScoreBoard");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(plat::bitmapWidth(b), view.width);
+    plat::processPendingMessages();
     EXPECT_EQ(mappedPages(span), 0u) << "after a picture";
 
     plat::showHelp(nullptr, 31);
     EXPECT_EQ(plat::testHelpPage(), "topic31.html");
     EXPECT_NE(plat::testHelpText().find("New Player"), std::string::npos);
+    plat::processPendingMessages();
     EXPECT_EQ(mappedPages(span), 0u) << "after a help page";
 
     plat::playWave(sound->data, sound->size);
+    plat::processPendingMessages();
     EXPECT_EQ(mappedPages(span), 0u) << "after a sound";
 
     // Read again, the data is what it was.
