@@ -66,10 +66,14 @@ protected:
 TEST_F(EmbeddedPages, NothingReadStaysMapped) {
     const Span span = dataPages();
     ASSERT_GT(span.last, span.first);
-    // Touch every page, as a program reading its data in place would over time.
+    // Touch a byte of every page of every resource, as a program reading its data in place
+    // would over time.
+    size_t count = 0;
+    const EmbeddedResource* t = embeddedResources(&count);
     size_t sum = 0;
-    for (uintptr_t a = span.first; a < span.last; a += 4096)
-        sum += *reinterpret_cast<const volatile unsigned char*>(a);
+    for (size_t i = 0; i < count; ++i)
+        for (size_t at = 0; at < t[i].size; at += 4096)
+            sum += *static_cast<const volatile unsigned char*>(t[i].data + at);
     ASSERT_GT(mappedPages(span), 0u) << sum;
 
     const EmbeddedResource* r = findEmbeddedResource("BITMAP", "ScoreBoard");
