@@ -54,6 +54,9 @@ inline std::ostream& operator<<(std::ostream& out, ShownKind k) {
 }
 // Clicks the close box of a top-level window, as the window manager would.
 void testCloseBox(WindowHandle w);
+// The bytes of window pictures (canvases) still held by windows already destroyed: a record
+// kept for stale handles must keep nothing of its window.
+size_t testDestroyedCanvasBytes();
 // The text a window or control shows on screen (a caption, a label, a box's text, a button's
 // label), in UTF-8 as the game writes texts.
 std::string testShownText(WindowHandle w);

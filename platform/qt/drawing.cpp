@@ -2,11 +2,10 @@
 // icons. Every call repaints the widget at once, so what is drawn is on screen before a blocking
 // sound starts; only a whole repaint (repaintWindow) gathers its calls into one repaint at its end.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtMath>
@@ -16,6 +15,7 @@
 #include <unordered_set>
 
 #include "platform/picture.h"
+#include "platform/posix/embeddedpages.h"
 #include "platform/qt/private.h"
 
 namespace plat {
@@ -176,25 +176,51 @@ bool isLiveBitmap(BitmapHandle b) {
     return liveBitmap(b) != nullptr;
 }
 
+// Reads of the embedded data come in runs (the board's pictures at start-up, a dice style at a
+// turn); the pages they mapped go together, once the messages waiting have been handled.
+void releaseEmbeddedPagesSoon() {
+    static bool pending = false;
+    if (!QCoreApplication::instance()) {
+        releaseEmbeddedPages();
+        return;
+    }
+    if (pending) return;
+    pending = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            pending = false;
+            releaseEmbeddedPages();
+        },
+        Qt::QueuedConnection);
+}
+
+// A copy of its own: the embedded pages it was read from are let go soon after, with the pages
+// around them that reading mapped in (see releaseEmbeddedPages), so the process holds the
+// pictures it uses and none of the others.
 QImage embeddedPicture(const char* type, const char* name) {
     size_t size = 0;
     const unsigned char* data = resourceData(type, name, &size);
     PictureView view;
-    if (!parsePicture(data, size, view)) return QImage();
+    if (!parsePicture(data, size, view)) {
+        releaseEmbeddedPagesSoon();
+        return QImage();
+    }
+    QImage image;
     const bool aligned = reinterpret_cast<uintptr_t>(view.pixels) % alignof(uint32_t) == 0;
     if (std::endian::native == std::endian::little && aligned) {
-        // Read-only over the embedded data, which lives as long as the program: nothing is
-        // decoded or copied, and painting on it would make its own copy first.
-        return QImage(view.pixels, view.width, view.height, view.width * 4,
-                      QImage::Format_ARGB32_Premultiplied);
+        image = QImage(view.pixels, view.width, view.height, view.width * 4,
+                       QImage::Format_ARGB32_Premultiplied)
+                    .copy();
+    } else {
+        image = QImage(view.width, view.height, QImage::Format_ARGB32_Premultiplied);
+        const unsigned char* p = view.pixels;
+        for (int y = 0; y < view.height && !image.isNull(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < view.width; ++x, p += 4) row[x] = pictureLe32(p);
+        }
     }
-    QImage image(view.width, view.height, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return image;
-    const unsigned char* p = view.pixels;
-    for (int y = 0; y < view.height; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < view.width; ++x, p += 4) row[x] = pictureLe32(p);
-    }
+    releaseEmbeddedPagesSoon();
     return image;
 }
 
@@ -347,17 +373,19 @@ bool showOnScreenNow(WindowHandle h, int maxMs) {
     repaintWindow(w);
     if (!live(w) || !w->widget) return false;
     QWidget* top = w->widget->window();
-    QElapsedTimer clock;
-    clock.start();
     // A window manager maps the window in its own time; until the window is exposed, whatever
-    // is put on it goes nowhere.
+    // is put on it goes nowhere. The wait sleeps until the display says something (the timer
+    // ends it at the latest), so the window is painted as soon as it is exposed.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(maxMs > 0 ? maxMs : 0);
     for (;;) {
         QWindow* handle = top->windowHandle();
         if (handle && handle->isExposed()) break;
-        if (clock.elapsed() >= maxMs) return false;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!deadline.isActive()) return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
         if (!live(w) || !w->widget) return false;
-        QThread::msleep(2);
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!live(w) || !w->widget) return false;

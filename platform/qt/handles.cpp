@@ -187,6 +187,8 @@ void destroyRecord(Window* w) {
         // Deferred: we may be inside one of this widget's own signal handlers.
         widget->deleteLater();
     }
+    // The record stays behind for stale handles; the picture of its client area does not.
+    w->canvas = QImage();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -730,6 +732,13 @@ ShownKind testShownKind(WindowHandle h) {
     }
     if (dynamic_cast<BlackFrame*>(widget)) return ShownKind::Frame;
     return ShownKind::None;
+}
+
+size_t testDestroyedCanvasBytes() {
+    size_t bytes = 0;
+    for (const auto& w : registry().graveyard)
+        if (!w->alive) bytes += static_cast<size_t>(w->canvas.sizeInBytes());
+    return bytes;
 }
 
 void testCloseBox(WindowHandle h) {

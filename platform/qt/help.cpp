@@ -17,7 +17,9 @@ QByteArray helpPage(const QString& name) {
     const QByteArray n = name.toLatin1();
     const unsigned char* data = resourceData("HELP", n.constData(), &size);
     if (!data) return {};
-    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QByteArray page(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    releaseEmbeddedPagesSoon();
+    return page;
 }
 
 // Links between pages name other embedded pages; nothing is read from disk or the network.

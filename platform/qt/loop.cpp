@@ -1,13 +1,18 @@
 // The Qt application and the program's message loop, the count of modal loops running, blocking
 // sleeps and window timers.
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/qt/private.h"
@@ -53,6 +58,39 @@ std::string& desktopEntry() {
     return id;
 }
 
+// The thread that connects to the session bus at start-up; a program that ends at once waits
+// for it at exit, before the bus library is torn down under it.
+std::thread& sessionBusThread() {
+    static std::thread* t = new std::thread;
+    return *t;
+}
+
+void finishSessionBusThread() {
+    if (sessionBusThread().joinable()) sessionBusThread().join();
+}
+
+void connectSessionBusAside() {
+    // Looking up a connection by name sets the bus library up on this thread and connects
+    // nothing; so the exit handler, registered after it, runs before the library's teardown.
+    (void)QDBusConnection(QStringLiteral("quorvane-start-up"));
+    if (std::atexit(finishSessionBusThread) != 0) return;
+    sessionBusThread() = std::thread([] { QDBusConnection::sessionBus(); });
+}
+
+// The toolkit's own style, but for the menu bar's overflow button: its icon is read from an
+// image file, and reading the first image file makes the toolkit load every image format
+// plugin it has (SVG and JPEG with their libraries) to ask each about it. The button shows
+// only when the menu bar's titles do not fit across the window, and they always do.
+class ProgramStyle : public QProxyStyle {
+public:
+    explicit ProgramStyle(const QString& key) : QProxyStyle(key) {}
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (icon == SP_ToolBarHorizontalExtensionButton) return QIcon();
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+
 }  // namespace
 
 void setDesktopEntry(const char* id) {
@@ -81,7 +119,20 @@ int init(int argc, char** argv) {
     // The menu stays in the window, where the board's layout counts its height: no global menu
     // bar, whose look-up on the session bus would also cost the start-up a bus connection.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // Reading the font configuration and its caches is the longest single step before the first
+    // window can be laid out; it runs beside the toolkit's own start (the display connection,
+    // the platform plugin) instead of after it, and is done before anything measures a text.
+    std::thread fontConfiguration([] { FcInit(); });
     s.app = std::make_unique<QApplication>(s.argc, s.argv);
+    fontConfiguration.join();
+    // On a desktop the toolkit's accessibility bridge connects to the session bus, and waits for
+    // it, the first time a control is given a text; the connection is made here beside the main
+    // window's construction instead. Without a bus that wait is the longest: the bus library
+    // tries to start one first.
+    const QString platformName = QGuiApplication::platformName();
+    if (platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland")))
+        connectSessionBusAside();
+    QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
     // The toolkit spreads some large fills and image conversions over its thread pool; the
     // pool's threads end as soon as that work is done instead of idling for half a minute.
     QThreadPool::globalInstance()->setExpiryTimeout(0);

@@ -243,8 +243,11 @@ Color fromQColor(const QColor& c);
 void syncCanvasSize(Window* w);
 void postPaint(Window* w);
 bool isLiveBitmap(BitmapHandle b);  // false for null and for freed handles
-// An embedded picture ("BITMAP" or "ICON") as an image over the program's own data, or a null
-// image when there is none or it is malformed.
+// An embedded picture ("BITMAP" or "ICON") as an image of its own, copied from the program's
+// data, or a null image when there is none or it is malformed.
 QImage embeddedPicture(const char* type, const char* name);
+// Lets the pages of the embedded data go once the messages waiting have been handled (at once
+// without an application): one call for a run of reads.
+void releaseEmbeddedPagesSoon();
 
 }  // namespace plat

@@ -561,6 +561,14 @@ void testSendMouse(WindowHandle w, int x, int y, bool rightButton) {
                      static_cast<LPARAM>(packPoint(x, y)));
 }
 
+size_t testDestroyedCanvasBytes() {
+    size_t bytes = 0;
+    for (const auto& w : appState().graveyard)
+        if (!w->alive && w->canvasDC)
+            bytes += static_cast<size_t>(w->canvasW) * static_cast<size_t>(w->canvasH) * 4;
+    return bytes;
+}
+
 void testCloseBox(WindowHandle w) {
     Window* rec = live(w);
     if (!rec || !rec->hwnd) return;

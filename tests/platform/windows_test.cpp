@@ -473,6 +473,30 @@ TEST(Destruction, AWindowDestroyedAgainFromItsOwnDestroyMessageGoesOnce) {
     processPendingMessages();
 }
 
+// A destroyed window's record stays for stale handles, but lets its picture go: a dialog drawn
+// on each turn would otherwise keep one picture per turn for the rest of the run.
+TEST(Destruction, ADestroyedWindowKeepsNoPicture) {
+    const DialogTemplate t = {"Drawn", "Drawn", "MS Sans Serif", 8, 0, 0, 80, 40, 0, nullptr, 0};
+    WindowHandle dlg = createDialog(
+        t, nullptr, [](WindowHandle, unsigned, intptr_t, intptr_t) { return intptr_t{0}; });
+    ASSERT_NE(dlg, nullptr);
+    fillRect(dlg, Rect{0, 0, 20, 20}, rgb(1, 2, 3));
+    ASSERT_EQ(testPixel(dlg, 5, 5), rgb(1, 2, 3));
+    MainWindowSpec spec{
+        "Quorvan", "Drawn",
+        0,         0,
+        100,       100,
+        0,         nullptr,
+        nullptr,   [](WindowHandle, unsigned, intptr_t, intptr_t) { return intptr_t{0}; }};
+    WindowHandle w = createMainWindow(spec);
+    ASSERT_NE(w, nullptr);
+    fillRect(w, Rect{0, 0, 20, 20}, rgb(1, 2, 3));
+    destroyWindow(dlg);
+    destroyWindow(w);
+    processPendingMessages();
+    EXPECT_EQ(testDestroyedCanvasBytes(), 0u);
+}
+
 TEST(Destruction, TimersOfADestroyedDialogStop) {
     static int ticks = 0;
     ticks = 0;

@@ -1,5 +1,6 @@
 // Wave playback: images we refuse return at once without harm, a valid image with no sound
 // device returns, and where ALSA plays into a file every frame arrives there.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -226,6 +227,32 @@ TEST_F(SoundFile, ValidImagePlaysEveryFrame) {
     plat::playWave(b.data(), b.size());
     ASSERT_TRUE(std::filesystem::exists(out));
     EXPECT_EQ(std::filesystem::file_size(out), 2205u * 4);
+}
+
+// The sound library is mapped by the first image played, not by the program's start: a refused
+// image leaves it unloaded, a valid one loads it and plays every frame. Run in a fresh process,
+// since an earlier test may have loaded it already.
+TEST_F(SoundFile, TheLibraryIsLoadedByTheFirstSoundPlayed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path out = this->out();
+    EXPECT_EXIT(
+        {
+            auto loaded = [] {
+                return dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD) != nullptr;
+            };
+            int faults = loaded() ? 1 : 0;
+            Bytes refused = makeWave({});
+            refused[0] = 'X';
+            plat::playWave(refused.data(), refused.size());
+            if (loaded()) faults |= 2;
+            const Bytes b = makeWave({});
+            plat::playWave(b.data(), b.size());
+            if (!loaded()) faults |= 4;
+            std::error_code ec;
+            if (fs::file_size(out, ec) != 1103u) faults |= 8;
+            std::exit(faults);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Each image sits in a buffer of exactly its size, so a read past its end is caught by the
