@@ -90,6 +90,17 @@ void sleepMs(int ms) {
     if (ms > 0) Sleep(static_cast<DWORD>(ms));
 }
 
+double processAgeMs() {
+    FILETIME created, exited, kernel, user, now;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    GetSystemTimeAsFileTime(&now);
+    auto ticks = [](const FILETIME& f) {
+        return (static_cast<unsigned long long>(f.dwHighDateTime) << 32) | f.dwLowDateTime;
+    };
+    const unsigned long long a = ticks(created), b = ticks(now);
+    return b > a ? static_cast<double>(b - a) / 10000.0 : 0;  // 100 ns units
+}
+
 bool setTimer(WindowHandle w, int id, int periodMs) {
     Window* rec = live(w);
     if (!rec || !rec->hwnd) return false;
