@@ -144,6 +144,11 @@ void sleepMs(int ms) {
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
 }
 
+int testPointerRestPollMs(WindowHandle control, int) {
+    // The window system tells Qt when the pointer leaves a widget: nothing polls for it.
+    return control ? 0 : -1;
+}
+
 double processAgeMs() {
     // The start time in /proc/self/stat (field 22) counts clock ticks since boot, as
     // CLOCK_BOOTTIME does; the command name (field 2) may hold spaces, so fields are counted

@@ -232,9 +232,19 @@ intptr_t deliver(Window* w, UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(w->hwnd, &ps);
             syncCanvas(w);
+            const bool nested = w->painting;
+            if (!nested) SetRectEmpty(&w->drawnWhilePainting);
+            w->painting = true;
             callProc(w, MSG_PAINT, 0, 0);
+            w->painting = nested;
             if (live(w)) paintFromCanvas(w, dc, ps.rcPaint);
             EndPaint(w->hwnd, &ps);
+            // What the procedure drew beyond the paint's rectangle shows as any draw does.
+            RECT beyond;
+            if (!nested && live(w) && !IsRectEmpty(&w->drawnWhilePainting) &&
+                (!IntersectRect(&beyond, &w->drawnWhilePainting, &ps.rcPaint) ||
+                 !EqualRect(&beyond, &w->drawnWhilePainting)))
+                showCanvas(w, w->drawnWhilePainting);
             return 0;
         }
         case WM_LBUTTONDOWN:

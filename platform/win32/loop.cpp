@@ -33,9 +33,56 @@ std::string testDesktopEntry() {
     return desktopEntry();
 }
 
+int testPointerRestPollMs(WindowHandle control, int restMs) {
+    Window* w = live(control);
+    if (!w || !w->hwnd || !IsWindowVisible(w->hwnd)) return -1;
+    RECT r;
+    GetWindowRect(w->hwnd, &r);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    // In from beside the control, as a player's pointer comes: input as the mouse gives it.
+    const auto moveTo = [](int px, int py) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = MulDiv(px, 65535, std::max(GetSystemMetrics(SM_CXSCREEN) - 1, 1));
+        in.mi.dy = MulDiv(py, 65535, std::max(GetSystemMetrics(SM_CYSCREEN) - 1, 1));
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &in, sizeof in);
+    };
+    moveTo(r.left - 2, y);
+    processPendingMessages(50);
+    moveTo(x - 1, y);
+    processPendingMessages(20);
+    moveTo(x, y);
+    processPendingMessages(restMs);
+    TRACKMOUSEEVENT query{sizeof query, TME_QUERY, nullptr, 0};
+    if (!TrackMouseEvent(&query) || query.hwndTrack != w->hwnd ||
+        !(query.dwFlags & (TME_HOVER | TME_LEAVE)))
+        return 0;
+    // A timer runs at 10 ms at the least.
+    return static_cast<int>(std::max<DWORD>(query.dwHoverTime, USER_TIMER_MINIMUM));
+}
+
+// Wine learns that the pointer has left a button by polling the pointer, every 10 ms while it
+// rests on the button: the buttons ask to hear of a hover after 1 ms, and the check for leaving
+// runs on the same timer from then on. Once the hover is reported, leaving alone is asked for
+// again at the system's hover time: a move onto another control still ends the hover at once,
+// and the poll runs some forty times less often. Windows tracks leaving without polling; a
+// second request for what is tracked already changes nothing there.
+static LRESULT CALLBACK hoverHook(int code, WPARAM wp, LPARAM lp) {
+    if (code == HC_ACTION && wp == PM_REMOVE) {
+        const MSG* m = reinterpret_cast<const MSG*>(lp);
+        if (m->message == WM_MOUSEHOVER && m->hwnd) {
+            TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, m->hwnd, HOVER_DEFAULT};
+            TrackMouseEvent(&leave);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
 int init(int, char**) {
     auto& s = appState();
     if (s.started) return 1;
+    SetWindowsHookExW(WH_GETMESSAGE, hoverHook, nullptr, GetCurrentThreadId());
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     WNDCLASSEXW wc{};
