@@ -375,8 +375,14 @@ WindowHandle createMainWindow(const MainWindowSpec& spec) {
     w->background = spec.background;
     w->hasMenu = spec.menu != nullptr;
     HMENU menu = buildMenu(spec.menu);
+    // Made at the outer size that gives the client area its size, so it is not sized twice.
+    const int clientW = std::max(spec.width, 1);
+    const int clientH = std::max(spec.height - extraHeight(w), 1);
+    RECT outer{0, 0, clientW, clientH};
+    AdjustWindowRectEx(&outer, kMainStyle, menu != nullptr, 0);
     HWND h = CreateWindowExW(0, kMainClass, wide(spec.caption).c_str(), kMainStyle, spec.x, spec.y,
-                             spec.width, spec.height, nullptr, menu, instance(), w);
+                             outer.right - outer.left, outer.bottom - outer.top, nullptr, menu,
+                             instance(), w);
     if (!h) {
         w->alive = false;
         return nullptr;
@@ -393,7 +399,13 @@ WindowHandle createMainWindow(const MainWindowSpec& spec) {
         }
         DeleteObject(ii.hbmMask);
     }
-    setClientSize(w, spec.x, spec.y, spec.width, spec.height - extraHeight(w), true);
+    // A menu bar that wraps onto two lines takes from the client area: sized again then.
+    RECT c;
+    GetClientRect(h, &c);
+    if (c.right != clientW || c.bottom != clientH)
+        setClientSize(w, spec.x, spec.y, spec.width, spec.height - extraHeight(w), true);
+    else
+        syncCanvas(w);
     return w;
 }
 
