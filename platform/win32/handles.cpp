@@ -426,6 +426,7 @@ WindowHandle createButton(WindowHandle parent, const char* text, int id, int x, 
         return nullptr;
     }
     bindHwnd(b, bh);
+    quietHover(bh);
     SendMessageW(bh, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
     return b;
 }

@@ -62,27 +62,9 @@ int testPointerRestPollMs(WindowHandle control, int restMs) {
     return static_cast<int>(std::max<DWORD>(query.dwHoverTime, USER_TIMER_MINIMUM));
 }
 
-// Wine learns that the pointer has left a button by polling the pointer, every 10 ms while it
-// rests on the button: the buttons ask to hear of a hover after 1 ms, and the check for leaving
-// runs on the same timer from then on. Once the hover is reported, leaving alone is asked for
-// again at the system's hover time: a move onto another control still ends the hover at once,
-// and the poll runs some forty times less often. Windows tracks leaving without polling; a
-// second request for what is tracked already changes nothing there.
-static LRESULT CALLBACK hoverHook(int code, WPARAM wp, LPARAM lp) {
-    if (code == HC_ACTION && wp == PM_REMOVE) {
-        const MSG* m = reinterpret_cast<const MSG*>(lp);
-        if (m->message == WM_MOUSEHOVER && m->hwnd) {
-            TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, m->hwnd, HOVER_DEFAULT};
-            TrackMouseEvent(&leave);
-        }
-    }
-    return CallNextHookEx(nullptr, code, wp, lp);
-}
-
 int init(int, char**) {
     auto& s = appState();
     if (s.started) return 1;
-    SetWindowsHookExW(WH_GETMESSAGE, hoverHook, nullptr, GetCurrentThreadId());
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     WNDCLASSEXW wc{};

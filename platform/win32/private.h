@@ -182,6 +182,8 @@ std::wstring verticalText(const char* text);
 Window* controlOf(Window* dlg, int id);
 // Menus of the main window.
 HMENU buildMenu(const MenuTemplate* t);
+// Keeps the system from polling the pointer while it rests on a control (controls.cpp).
+void quietHover(HWND control);
 // Colour requests being answered now: drawing meanwhile lands on the canvas and shows with the
 // next paint.
 extern int colorRequestDepth;
