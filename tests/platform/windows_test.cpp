@@ -194,7 +194,8 @@ TEST_F(MainWindowTest, MouseButtonsAndButtonsReportToTheProcedure) {
 }
 
 // A pointer resting on a button must not be polled at a timer's fastest rate for as long as it
-// stays there, on the board or in a dialog.
+// stays there, on the board or in a dialog; where it is polled at all, often enough that a lit
+// button goes dark soon after the pointer has gone.
 TEST_F(MainWindowTest, APointerRestingOnAButtonIsNotPolledFast) {
     showWindow(main, SHOW_NORMAL);
     WindowHandle roll = createButton(main, "Roll", 300, 20, 156, 100, 25, true);
@@ -212,7 +213,8 @@ TEST_F(MainWindowTest, APointerRestingOnAButtonIsNotPolledFast) {
     processPendingMessages(50);
     for (WindowHandle control : {roll, dialogItem(dlg, 10), dialogItem(dlg, 11)}) {
         const int pollMs = testPointerRestPollMs(control, 300);
-        EXPECT_TRUE(pollMs == 0 || pollMs >= 100) << "polled every " << pollMs << " ms";
+        EXPECT_TRUE(pollMs == 0 || (pollMs >= 100 && pollMs <= 500))
+            << "polled every " << pollMs << " ms";
     }
     destroyWindow(dlg);
 }
