@@ -88,6 +88,12 @@ function(qd_wine_tests target)
     PROPERTIES TIMEOUT ${arg_TIMEOUT} FIXTURES_REQUIRED wine LABELS wine ${extra})
 endfunction()
 
+# Sections laid out in the file as in memory (at page boundaries), so Wine maps the program's
+# image straight from the file instead of reading all of it in at start-up: the embedded pictures
+# and sounds, and in a build with debugging information the DWARF sections, are megabytes that a
+# start would otherwise copy before the first instruction runs.
+add_link_options(-Wl,--file-alignment,4096)
+
 # Windows' long is 32 bits: narrowing that is harmless on the 64-bit native build loses values
 # here, so the core and the simulator are built with -Wconversion (a value that may not fit
 # its new type). -Wsign-conversion is left off: it flags every int index of a vector.

@@ -49,6 +49,9 @@ void postQuit(int code);
 void processPendingMessages(int forMs = 0);
 // Blocks the thread; no message is handled meanwhile.
 void sleepMs(int ms);
+// Milliseconds since the system started this process (the start-up trace's clock), counting
+// what ran before main: the loading of the program and its libraries.
+double processAgeMs();
 
 bool setTimer(WindowHandle w, int id, int periodMs);  // MSG_TIMER with wParam = id
 void killTimer(WindowHandle w, int id);

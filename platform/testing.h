@@ -14,6 +14,14 @@
 namespace plat {
 
 // ---------------------------------------------------------------------------------------------
+// Loop and timers (loop.cpp)
+
+// Brings the system's pointer onto the middle of a shown control, lets it rest there for restMs
+// while messages are handled, and returns how often (in milliseconds) the system then polls the
+// pointer to learn when it leaves the control: 0 when nothing polls, -1 for no shown control.
+int testPointerRestPollMs(WindowHandle control, int restMs);
+
+// ---------------------------------------------------------------------------------------------
 // Handles (handles.cpp)
 
 // A mouse press on a window's drawing surface at client coordinates.

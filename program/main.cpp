@@ -24,13 +24,16 @@ static int WinMain() {
     InstallShellHooks();
     if (!RegisterMainClass()) return 0;
     if (!CreateMainWindow()) return 0;
+    StartupTrace("buttons and timer");
     if (!LoadGameResources()) return 0;
+    StartupTrace("random seed");
 
     ShowTitleBanner(envFlag("QUORVANE_NO_BANNER_PAUSE") ? 0 : 3000);
     ShowMainWindow();
     if (envFlag("QUORVANE_EXIT_AFTER_PAINT")) {
         // Benchmarks time the start-up up to here.
         plat::processPendingMessages(0);
+        StartupTrace("pending messages");
         std::printf("QUORVANE_PAINTED\n");
         std::fflush(stdout);
         plat::destroyWindow(mainWindow);
@@ -40,6 +43,7 @@ static int WinMain() {
 
     chatWindow = CreateChatWindow();
     if (!chatWindow) ShowError("Error", "Fail to create chat dialog");
+    StartupTrace("chat window");
 
     loadAwards();
     char build[16];
@@ -48,12 +52,14 @@ static int WinMain() {
         for (int i = 0; i < AWARD_COUNT; ++i) writeAwardCheck(i, awards[i].holder);
     WriteSetting(MainKey, Build, "1027");
     TellStoreProblem();
+    StartupTrace("awards loaded");
 
     awardsWindow = CreateAwardsWindow();
     if (!awardsWindow) ShowError("Error", "Fail to create awards dialog");
 
     scoreBoardWindow = CreateScoreBoardWindow();
     UpdateScoreBoard();
+    StartupTrace("awards and score board windows");
 
     if (firstTime == 1) {
         WriteSetting(MainKey, FirstTime, "0");
@@ -77,12 +83,15 @@ static int WinMain() {
 }
 
 int main(int argc, char** argv) {
+    StartupTrace("main");
     installProgramResources();
     // The name desktop/ installs the menu entry, the icon and the AppStream entry under.
     plat::setDesktopEntry("org.quorvane.QuorvaneDice");
+    StartupTrace("desktop entry");
     if (!plat::init(argc, argv)) {
         std::fprintf(stderr, "Quorvane Dice: cannot open a display (is DISPLAY set?)\n");
         return 1;
     }
+    StartupTrace("platform");
     return WinMain();
 }

@@ -47,3 +47,6 @@ extern void (*computerTickFn)();
 
 // Environment switches read once at start-up (tests and benchmarks only).
 int envFlag(const char* name);  // 1 when the variable is set to "1"
+// With QUORVANE_STARTUP_TRACE=1, prints to standard error the milliseconds since the process
+// started and since the previous step, once a start-up step is done; otherwise does nothing.
+void StartupTrace(const char* step);

@@ -1,5 +1,6 @@
 // The program's start-up steps before the message loop: the socket and machine identity, the
 // main window with its buttons and timer, and every picture, sound and start-up setting.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,10 +26,27 @@ int envFlag(const char* name) {
     return (v && std::strcmp(v, "1") == 0) ? 1 : 0;
 }
 
+void StartupTrace(const char* step) {
+    static const int on = envFlag("QUORVANE_STARTUP_TRACE");
+    if (!on) return;
+    // The process's age is asked once; the steps after it are timed by the steady clock.
+    static const double atFirst = plat::processAgeMs();
+    static const auto first = std::chrono::steady_clock::now();
+    static double last = 0;
+    const double now =
+        atFirst +
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+    std::fprintf(stderr, "startup %8.1f ms  +%7.1f  %s\n", now, now - last, step);
+    std::fflush(stderr);
+    last = now;
+}
+
 int RegisterMainClass() {
     // The window class (name, icon, menu, green background) travels with the main window itself.
     netSocket = new (std::nothrow) NetSocket(MAIL_PORT);
+    StartupTrace("socket object");
     networkAvailable = GetMyMachineInfo() == 1 ? 1 : 0;
+    StartupTrace("machine identity");
     if (!networkAvailable)
         plat::messageBox(plat::focusWindow(), "GetMyMachineInfo Failed", "ERROR", plat::MsgBox::Ok);
     return 1;
@@ -53,6 +71,7 @@ int CreateMainWindow() {
     spec.proc = MainWndProc;
     mainWindow = plat::createMainWindow(spec);
     if (!mainWindow) return 0;
+    StartupTrace("main window created");
     rollButton = plat::createButton(mainWindow, "Roll", CMD_ROLL, 20, 156, 100, 25, false);
     stayButton = plat::createButton(mainWindow, "Stay", CMD_STAY, 292, 156, 100, 25, false);
     if (!rollButton || !stayButton) return 0;
@@ -66,6 +85,7 @@ int CreateMainWindow() {
 
 int LoadGameResources() {
     if (!LoadBoardBitmaps()) return 0;
+    StartupTrace("bitmaps");
 
     char text[80];
     ReadSetting(MainKey, FirstTime, text, sizeof text, "1");
@@ -73,9 +93,11 @@ int LoadGameResources() {
     firstTime = order < 0 ? -1 : (order > 0 ? 1 : 0);
 
     LoadGameSounds();
+    StartupTrace("sounds");
     ReadSoundSettings();
     ApplyExpertSetting();
     ReadSetting(MainKey, Player, players[0].name, NAME_SIZE, "Player1");
+    StartupTrace("settings");
 
     // Seeded once from the system's entropy: every run gets its own dice. Tests fix the seed.
     const char* seed = std::getenv("QUORVANE_SEED");
@@ -97,8 +119,10 @@ void ShowTitleBanner(int pauseMs) {
     // it, and a paint made before that shows nothing.
     ShowAboutBox(0);
     if (bannerWindow) plat::showOnScreenNow(bannerWindow, 2000);
+    StartupTrace("banner shown");
     if (pauseMs > 0) plat::sleepMs(pauseMs);
     CloseBanner();
+    StartupTrace("banner closed");
 }
 
 void ShowMainWindow() {
@@ -106,6 +130,7 @@ void ShowMainWindow() {
     // Painted at once, and framed by the window manager before the windows placed beside it
     // are made.
     if (!plat::showOnScreenNow(mainWindow, 2000)) plat::repaintWindow(mainWindow);
+    StartupTrace("main window painted");
     plat::showWindow(rollButton, plat::SHOW_DEFAULT);
     plat::showWindow(stayButton, plat::SHOW_DEFAULT);
 }

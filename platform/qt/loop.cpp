@@ -1,6 +1,7 @@
 // The Qt application and the program's message loop, the count of modal loops running, blocking
 // sleeps and window timers.
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -11,7 +12,11 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -187,6 +192,35 @@ void processPendingMessages(int forMs) {
 
 void sleepMs(int ms) {
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+int testPointerRestPollMs(WindowHandle control, int) {
+    // The window system tells Qt when the pointer leaves a widget: nothing polls for it.
+    return control ? 0 : -1;
+}
+
+double processAgeMs() {
+    // The start time in /proc/self/stat (field 22) counts clock ticks since boot, as
+    // CLOCK_BOOTTIME does; the command name (field 2) may hold spaces, so fields are counted
+    // from its closing bracket.
+    std::ifstream in("/proc/self/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && (fields >> field); ++i) {
+    }
+    char* end = nullptr;
+    const unsigned long long startTicks = std::strtoull(field.c_str(), &end, 10);
+    const long hz = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (!end || *end || hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return 0;
+    const double age = static_cast<double>(now.tv_sec) * 1000.0 +
+                       static_cast<double>(now.tv_nsec) / 1e6 -
+                       static_cast<double>(startTicks) * 1000.0 / static_cast<double>(hz);
+    return age > 0 ? age : 0;
 }
 
 void enterModalLoop() {

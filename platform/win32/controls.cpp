@@ -6,6 +6,30 @@
 
 namespace plat {
 
+namespace {
+
+// Wine learns that the pointer has left a button by polling the pointer, every 10 ms for as long
+// as it rests on the button: the buttons ask to hear of a hover after 1 ms, and the check for
+// leaving runs on the same timer from then on. Once the hover is reported, leaving alone is
+// asked for again, which Wine polls for at the system's hover time (0.4 s unless set): a move
+// onto another control still ends the hover at once, a lit button goes dark within that time
+// once the pointer has left the program's windows, and the poll runs 40 times less often.
+// Windows tracks leaving without polling; a second request for what it tracks changes nothing.
+LRESULT CALLBACK hoverSubclass(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    const LRESULT r = DefSubclassProc(h, msg, wp, lp);
+    if (msg == WM_MOUSEHOVER) {
+        TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, h, HOVER_DEFAULT};
+        TrackMouseEvent(&leave);
+    }
+    return r;
+}
+
+}  // namespace
+
+void quietHover(HWND control) {
+    if (control) SetWindowSubclass(control, hoverSubclass, 1, 0);
+}
+
 Window* controlOf(Window* dlg, int id) {
     Window* d = live(dlg);
     if (!d || !d->hwnd) return nullptr;

@@ -151,6 +151,7 @@ void bindControls(Window* d, const DialogTemplate* t) {
         c->style = ct.style;
         c->text = ct.text ? ct.text : "";
         bindHwnd(c, child);
+        quietHover(child);
         if (ct.kind == ControlKind::BitmapStatic) {
             // A picture takes its own size, as a bitmap static does.
             c->bitmap = loadBitmap(ct.text);

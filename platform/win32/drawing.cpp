@@ -126,6 +126,11 @@ void paintFromCanvas(Window* w, HDC dc, const RECT& r) {
 }
 
 void showCanvas(Window* w, const RECT& r) {
+    // Inside the window's own paint the canvas is shown once, when the paint is done.
+    if (w->painting) {
+        UnionRect(&w->drawnWhilePainting, &w->drawnWhilePainting, &r);
+        return;
+    }
     // While a control asks for its colours it is painting: what is drawn meanwhile shows with
     // the next paint rather than over the control half painted.
     if (colorRequestDepth > 0 || !IsWindowVisible(w->hwnd)) return;
@@ -161,7 +166,7 @@ BitmapHandle pictureBitmap(const char* type, const char* name) {
     void* bits = nullptr;
     HBITMAP dib = topDownDib(v.width, v.height, &bits);
     if (!dib) return nullptr;
-    // Premultiplied B, G, R, A bytes: exactly what a 32-bit DIB and AlphaBlend take.
+    // Premultiplied B, G, R, A bytes: exactly what a 32-bit DIB and GdiAlphaBlend take.
     const size_t bytes = static_cast<size_t>(v.width) * static_cast<size_t>(v.height) * 4u;
     std::memcpy(bits, v.pixels, bytes);
     auto* b = new Bitmap;
@@ -208,7 +213,8 @@ void blitPicture(HDC dc, int x, int y, BitmapHandle b) {
     }
     if (b->alpha) {
         BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        AlphaBlend(dc, x, y, b->width, b->height, b->dc, 0, 0, b->width, b->height, bf);
+        // GDI's own blend, as msimg32's AlphaBlend is: one DLL fewer to load at start-up.
+        GdiAlphaBlend(dc, x, y, b->width, b->height, b->dc, 0, 0, b->width, b->height, bf);
     } else {
         BitBlt(dc, x, y, b->width, b->height, b->dc, 0, 0, SRCCOPY);
     }

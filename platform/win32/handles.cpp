@@ -232,9 +232,19 @@ intptr_t deliver(Window* w, UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(w->hwnd, &ps);
             syncCanvas(w);
+            const bool nested = w->painting;
+            if (!nested) SetRectEmpty(&w->drawnWhilePainting);
+            w->painting = true;
             callProc(w, MSG_PAINT, 0, 0);
+            w->painting = nested;
             if (live(w)) paintFromCanvas(w, dc, ps.rcPaint);
             EndPaint(w->hwnd, &ps);
+            // What the procedure drew beyond the paint's rectangle shows as any draw does.
+            RECT beyond;
+            if (!nested && live(w) && !IsRectEmpty(&w->drawnWhilePainting) &&
+                (!IntersectRect(&beyond, &w->drawnWhilePainting, &ps.rcPaint) ||
+                 !EqualRect(&beyond, &w->drawnWhilePainting)))
+                showCanvas(w, w->drawnWhilePainting);
             return 0;
         }
         case WM_LBUTTONDOWN:
@@ -365,8 +375,14 @@ WindowHandle createMainWindow(const MainWindowSpec& spec) {
     w->background = spec.background;
     w->hasMenu = spec.menu != nullptr;
     HMENU menu = buildMenu(spec.menu);
+    // Made at the outer size that gives the client area its size, so it is not sized twice.
+    const int clientW = std::max(spec.width, 1);
+    const int clientH = std::max(spec.height - extraHeight(w), 1);
+    RECT outer{0, 0, clientW, clientH};
+    AdjustWindowRectEx(&outer, kMainStyle, menu != nullptr, 0);
     HWND h = CreateWindowExW(0, kMainClass, wide(spec.caption).c_str(), kMainStyle, spec.x, spec.y,
-                             spec.width, spec.height, nullptr, menu, instance(), w);
+                             outer.right - outer.left, outer.bottom - outer.top, nullptr, menu,
+                             instance(), w);
     if (!h) {
         w->alive = false;
         return nullptr;
@@ -383,7 +399,13 @@ WindowHandle createMainWindow(const MainWindowSpec& spec) {
         }
         DeleteObject(ii.hbmMask);
     }
-    setClientSize(w, spec.x, spec.y, spec.width, spec.height - extraHeight(w), true);
+    // A menu bar that wraps onto two lines takes from the client area: sized again then.
+    RECT c;
+    GetClientRect(h, &c);
+    if (c.right != clientW || c.bottom != clientH)
+        setClientSize(w, spec.x, spec.y, spec.width, spec.height - extraHeight(w), true);
+    else
+        syncCanvas(w);
     return w;
 }
 
@@ -404,6 +426,7 @@ WindowHandle createButton(WindowHandle parent, const char* text, int id, int x, 
         return nullptr;
     }
     bindHwnd(b, bh);
+    quietHover(bh);
     SendMessageW(bh, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
     return b;
 }

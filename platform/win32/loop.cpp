@@ -33,6 +33,35 @@ std::string testDesktopEntry() {
     return desktopEntry();
 }
 
+int testPointerRestPollMs(WindowHandle control, int restMs) {
+    Window* w = live(control);
+    if (!w || !w->hwnd || !IsWindowVisible(w->hwnd)) return -1;
+    RECT r;
+    GetWindowRect(w->hwnd, &r);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    // In from beside the control, as a player's pointer comes: input as the mouse gives it.
+    const auto moveTo = [](int px, int py) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = MulDiv(px, 65535, std::max(GetSystemMetrics(SM_CXSCREEN) - 1, 1));
+        in.mi.dy = MulDiv(py, 65535, std::max(GetSystemMetrics(SM_CYSCREEN) - 1, 1));
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &in, sizeof in);
+    };
+    moveTo(r.left - 2, y);
+    processPendingMessages(50);
+    moveTo(x - 1, y);
+    processPendingMessages(20);
+    moveTo(x, y);
+    processPendingMessages(restMs);
+    TRACKMOUSEEVENT query{sizeof query, TME_QUERY, nullptr, 0};
+    if (!TrackMouseEvent(&query) || query.hwndTrack != w->hwnd ||
+        !(query.dwFlags & (TME_HOVER | TME_LEAVE)))
+        return 0;
+    // A timer runs at 10 ms at the least.
+    return static_cast<int>(std::max<DWORD>(query.dwHoverTime, USER_TIMER_MINIMUM));
+}
+
 int init(int, char**) {
     auto& s = appState();
     if (s.started) return 1;
@@ -88,6 +117,17 @@ void processPendingMessages(int forMs) {
 
 void sleepMs(int ms) {
     if (ms > 0) Sleep(static_cast<DWORD>(ms));
+}
+
+double processAgeMs() {
+    FILETIME created, exited, kernel, user, now;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    GetSystemTimeAsFileTime(&now);
+    auto ticks = [](const FILETIME& f) {
+        return (static_cast<unsigned long long>(f.dwHighDateTime) << 32) | f.dwLowDateTime;
+    };
+    const unsigned long long a = ticks(created), b = ticks(now);
+    return b > a ? static_cast<double>(b - a) / 10000.0 : 0;  // 100 ns units
 }
 
 bool setTimer(WindowHandle w, int id, int periodMs) {

@@ -56,6 +56,10 @@ struct Window {
     HGDIOBJ canvasOld = nullptr;
     uint32_t* canvasBits = nullptr;
     int canvasW = 0, canvasH = 0;
+    // WM_PAINT is running the procedure: its draws land on the canvas, and the canvas is shown
+    // once when the procedure is done, over the paint's rectangle and what was drawn besides.
+    bool painting = false;
+    RECT drawnWhilePainting{0, 0, 0, 0};
     Color background = rgb(212, 208, 200);
     bool hasMenu = false;
     // dialogs
@@ -73,7 +77,7 @@ struct Bitmap {
     HBITMAP dib = nullptr;
     HDC dc = nullptr;  // a memory DC the picture stays selected into
     int width = 0, height = 0;
-    bool alpha = false;  // some pixel is not opaque: drawn with AlphaBlend
+    bool alpha = false;  // some pixel is not opaque: drawn with GdiAlphaBlend
 };
 bool isLiveBitmap(BitmapHandle b);
 // A picture of the program's resources ("BITMAP" or "ICON") as a DIB, or null.
@@ -178,6 +182,8 @@ std::wstring verticalText(const char* text);
 Window* controlOf(Window* dlg, int id);
 // Menus of the main window.
 HMENU buildMenu(const MenuTemplate* t);
+// Keeps the system from polling the pointer while it rests on a control (controls.cpp).
+void quietHover(HWND control);
 // Colour requests being answered now: drawing meanwhile lands on the canvas and shows with the
 // next paint.
 extern int colorRequestDepth;

@@ -7,6 +7,32 @@
 
 namespace plat {
 
+namespace {
+
+// winmm is loaded when the first sound plays, not before the program starts: under Wine it
+// brings the audio codec manager and COM with it, time spent before the first window otherwise.
+struct WaveOut {
+    decltype(&PlaySoundW) play = nullptr;
+    decltype(&waveOutGetNumDevs) devices = nullptr;
+};
+
+const WaveOut& waveOut() {
+    static const WaveOut w = [] {
+        WaveOut out;
+        if (HMODULE winmm = LoadLibraryW(L"winmm.dll")) {
+            out.play = reinterpret_cast<decltype(&PlaySoundW)>(
+                reinterpret_cast<void*>(GetProcAddress(winmm, "PlaySoundW")));
+            out.devices = reinterpret_cast<decltype(&waveOutGetNumDevs)>(
+                reinterpret_cast<void*>(GetProcAddress(winmm, "waveOutGetNumDevs")));
+        }
+        if (!out.play || !out.devices) out = WaveOut{};
+        return out;
+    }();
+    return w;
+}
+
+}  // namespace
+
 int wavDurationMs(const unsigned char* data, size_t size) {
     WaveImage w;
     if (!parseWave(data, size, w)) return -1;
@@ -18,7 +44,8 @@ void playWave(const unsigned char* data, size_t size) {
     if (!parseWave(data, size, w) || w.frameCount == 0) return;
     // Only the checked image reaches the system: a RIFF header of our own around the whole frames
     // found, so a size claimed beyond the data is never read.
-    if (waveOutGetNumDevs() == 0) return;  // no device: silent, at once
+    const WaveOut& wave = waveOut();
+    if (!wave.play || wave.devices() == 0) return;  // no device: silent, at once
     const size_t frameBytes = w.channels * w.bits / 8;
     const size_t bytes = w.frameCount * frameBytes;
     std::vector<unsigned char> image(44 + bytes);
@@ -43,8 +70,8 @@ void playWave(const unsigned char* data, size_t size) {
     std::memcpy(image.data() + 36, "data", 4);
     put32(40, static_cast<uint32_t>(bytes));
     std::memcpy(image.data() + 44, w.frames, bytes);
-    PlaySoundW(reinterpret_cast<LPCWSTR>(image.data()), nullptr,
-               SND_MEMORY | SND_SYNC | SND_NODEFAULT);
+    wave.play(reinterpret_cast<LPCWSTR>(image.data()), nullptr,
+              SND_MEMORY | SND_SYNC | SND_NODEFAULT);
 }
 
 }  // namespace plat

@@ -26,9 +26,10 @@ dialog=$WIN
 e2e_click_control "$dialog" NewGame 130 indicator
 e2e_click_control "$dialog" NewGame 131 indicator
 e2e_click_control "$dialog" NewGame 1011 indicator
-# Grabbed with the pointer elsewhere, so neither grab shows the radio lit up under it.
+# Grabbed with the pointer elsewhere, so neither grab shows the radio lit up under it: Wine
+# sees the pointer gone from the program's windows within the system's hover time (0.4 s).
 xdotool mousemove 0 0
-sleep 0.5
+sleep 1
 e2e_control_geometry "$dialog" NewGame 1011 indicator
 e2e_grab "$GEOM" "$WORK/target-checked.png"
 e2e_screenshot newgame

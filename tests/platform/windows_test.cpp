@@ -193,6 +193,32 @@ TEST_F(MainWindowTest, MouseButtonsAndButtonsReportToTheProcedure) {
     EXPECT_FALSE(isEnabled(roll));
 }
 
+// A pointer resting on a button must not be polled at a timer's fastest rate for as long as it
+// stays there, on the board or in a dialog; where it is polled at all, often enough that a lit
+// button goes dark soon after the pointer has gone.
+TEST_F(MainWindowTest, APointerRestingOnAButtonIsNotPolledFast) {
+    showWindow(main, SHOW_NORMAL);
+    WindowHandle roll = createButton(main, "Roll", 300, 20, 156, 100, 25, true);
+    ASSERT_NE(roll, nullptr);
+    const ControlTemplate controls[] = {
+        {10, ControlKind::RadioButton, "Local", 4, 4, 60, 12, GROUP},
+        {11, ControlKind::CheckBox, "Two's Rule", 4, 20, 60, 12, 0},
+    };
+    const DialogTemplate t = {"Rest", "Rest", "MS Sans Serif", 8,        200, 0,
+                              80,     40,     DS_CAPTION,      controls, 2};
+    WindowHandle dlg = createDialog(
+        t, main, [](WindowHandle, unsigned, intptr_t, intptr_t) -> intptr_t { return 0; });
+    ASSERT_NE(dlg, nullptr);
+    showWindow(dlg, SHOW_NORMAL);
+    processPendingMessages(50);
+    for (WindowHandle control : {roll, dialogItem(dlg, 10), dialogItem(dlg, 11)}) {
+        const int pollMs = testPointerRestPollMs(control, 300);
+        EXPECT_TRUE(pollMs == 0 || (pollMs >= 100 && pollMs <= 500))
+            << "polled every " << pollMs << " ms";
+    }
+    destroyWindow(dlg);
+}
+
 TEST_F(MainWindowTest, CloseBoxAsksTheProcedureThenDestroys) {
     showWindow(main, SHOW_NORMAL);
     closeAnswer = 1;

@@ -1,14 +1,16 @@
 // The yardstick of the Windows benchmark: the smallest Win32 program with one window of the main
-// window's size showing one line of text. Prints a marker after its first paint; exits then
+// window's size showing one line of text. It starts as the game does (a GUI program, the marker
+// on standard output): the window is shown and painted, the messages that brings are handled,
+// which under Wine also puts the paint on the screen, and then it prints the marker and exits,
 // unless asked to stay (--stay), with a 125 ms timer running as the game's does.
+// --hold shows nothing and waits until it is ended: it keeps the Wine desktop up between the
+// benchmark's runs, as a desktop is always up under Windows.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-bool stay = false;
-bool painted = false;
 
 LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -23,12 +25,6 @@ LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             SetBkMode(dc, TRANSPARENT);
             DrawTextW(dc, L"Hello, world", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             EndPaint(h, &ps);
-            if (!painted) {
-                painted = true;
-                std::printf("QUORVANE_PAINTED\n");
-                std::fflush(stdout);
-                if (!stay) PostQuitMessage(0);
-            }
             return 0;
         }
         case WM_TIMER:
@@ -39,11 +35,18 @@ LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     return DefWindowProcW(h, msg, wp, lp);
 }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
+    bool stay = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--stay") == 0) stay = true;
+        if (std::strcmp(argv[i], "--hold") == 0) {
+            GetDesktopWindow();
+            Sleep(INFINITE);
+        }
+    }
     WNDCLASSW wc{};
     wc.lpfnWndProc = Proc;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -54,7 +57,15 @@ int main(int argc, char** argv) {
     if (!h) return 1;
     SetTimer(h, 1, 125, nullptr);
     ShowWindow(h, SW_SHOWNORMAL);
+    UpdateWindow(h);
     MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    std::printf("QUORVANE_PAINTED\n");
+    std::fflush(stdout);
+    if (!stay) return 0;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {
         TranslateMessage(&m);
         DispatchMessageW(&m);
