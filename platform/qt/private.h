@@ -53,9 +53,6 @@ struct Window {
     intptr_t result = 0;
     class QEventLoop* loop = nullptr;
     std::string templateName;
-    // timers by id, and which of them have a tick waiting to be delivered
-    std::map<int, QTimer*> timers;
-    std::map<int, bool> tickPending;
     const AcceleratorTable* accelerators = nullptr;
     bool suppressNotify = false;  // programmatic list changes send no notifications
     bool paintPending = false;
@@ -145,6 +142,8 @@ bool applicationCreated();
 void enterModalLoop();
 void leaveModalLoop();
 bool inModalLoop();
+// A window going takes its timers with it.
+void dropWindowTimers(Window* w);
 
 // ---------------------------------------------------------------------------------------------
 // Handles (handles.cpp)
