@@ -147,6 +147,7 @@ void destroyRecord(Window* w) {
     for (Window* o : owned) destroyRecord(o);
     if (!w->alive) return;
     dropWindowTimers(w);
+    forgetTextBoxes(w);
     callProc(w, MSG_DESTROY, 0, 0);
     if (!w->alive) return;
     w->alive = false;

@@ -63,6 +63,7 @@ struct Window {
 
 struct Bitmap {
     QImage image;
+    QSize size;  // in window pixels
 };
 
 // The drawing surface of the main window (paint in drawing.cpp, mouse in handles.cpp).
@@ -242,6 +243,8 @@ Color fromQColor(const QColor& c);
 void syncCanvasSize(Window* w);
 void postPaint(Window* w);
 bool isLiveBitmap(BitmapHandle b);  // false for null and for freed handles
+// A window going takes the pictures of its text boxes with it.
+void forgetTextBoxes(Window* w);
 // An embedded picture ("BITMAP" or "ICON") as an image over the program's own data, or a null
 // image when there is none or it is malformed.
 QImage embeddedPicture(const char* type, const char* name);
