@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +124,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
 };
+
+// A group box that leaves the parts an edit box above it covers to that box (controls.cpp).
+class GroupFrame : public QGroupBox {
+public:
+    GroupFrame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+// Whether edit boxes stacked above a sibling paint every pixel of the region (in its coordinates).
+bool coveredByEditBoxes(const QWidget* below, const QRegion& region);
 
 // Black one-pixel frame or rule (controls.cpp).
 class BlackFrame : public QWidget {
