@@ -310,9 +310,10 @@ struct TextBox {
     QImage picture;
 };
 
+// Lives until the process ends: pictures and fonts must not go after the toolkit has gone.
 std::vector<TextBox>& textBoxes() {
-    static std::vector<TextBox> boxes;
-    return boxes;
+    static auto* boxes = new std::vector<TextBox>;
+    return *boxes;
 }
 
 void drawTextOn(QPainter& p, Window* w, const QRect& box, const QString& text,
