@@ -1,12 +1,12 @@
 // The Qt application and the program's message loop, the count of modal loops running, blocking
 // sleeps and window timers.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -151,6 +151,9 @@ bool inModalLoop() {
 // so one whose time falls between two ticks of a faster timer ticks with one of them: the game's
 // 125 ms heartbeat and the Awards window's second share their wake-ups. A timer's times stay on
 // its own grid (each due time is the last plus the period), so it keeps its rate on average.
+// A period that divides half a second starts on a multiple of itself on the system's monotonic
+// clock, where the toolkit puts its own coarse timers (an edit box's blinking caret ticks on the
+// whole and half second): those tick in the same wake-ups too.
 
 namespace {
 
@@ -165,8 +168,7 @@ struct WindowTimer {
 struct TimerState {
     std::vector<WindowTimer> timers;
     QTimer* wake = nullptr;  // repeating: a steady heartbeat re-arms nothing between its ticks
-    QElapsedTimer clock;
-    qint64 beatAt = 0;  // when the repeating wake-up comes next
+    qint64 beatAt = 0;       // when the repeating wake-up comes next
     unsigned nextSerial = 1;
     int firing = 0;  // ticks being handled, nested loops included
 };
@@ -176,10 +178,18 @@ TimerState& timerState() {
     return *t;
 }
 
+// Milliseconds on the monotonic clock the toolkit's timers run on.
 qint64 nowMs() {
-    TimerState& t = timerState();
-    if (!t.clock.isValid()) t.clock.start();
-    return t.clock.elapsed();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The first due time of a timer set now: a period later, moved to the nearest multiple of the
+// period where it divides half a second (a slower timer rides on the faster ones anyway).
+qint64 firstDue(qint64 now, int periodMs) {
+    if (periodMs < 2 || 500 % periodMs != 0) return now + periodMs;
+    return (now + periodMs + periodMs / 2) / periodMs * periodMs;
 }
 
 qint64 earlySlack(const WindowTimer& t) {
@@ -204,16 +214,25 @@ void armWake() {
     qint64 wakeAt = t.timers.front().due;
     for (const WindowTimer& w : t.timers)
         if (w.due <= latest && (wakeAt > latest || w.due > wakeAt)) wakeAt = w.due;
-    const int delay = static_cast<int>(std::max<qint64>(0, wakeAt - nowMs()));
+    const qint64 now = nowMs();
+    int delay = static_cast<int>(std::max<qint64>(0, wakeAt - now));
+    // Within the toolkit's rounding of the period of the timer due then, the period itself: the
+    // repeating wake-up keeps that timer's beat, put back on its grid by the rounding.
+    for (const WindowTimer& w : t.timers)
+        if (w.due == wakeAt && std::abs(delay - w.periodMs) <= w.periodMs / 20) {
+            delay = w.periodMs;
+            break;
+        }
     if (!t.wake) {
         t.wake = new QTimer;
-        t.wake->setTimerType(Qt::PreciseTimer);
+        // Coarse, as the toolkit's own timers are: a due time on the grid stays on it exactly.
+        t.wake->setTimerType(Qt::CoarseTimer);
         QObject::connect(t.wake, &QTimer::timeout, fireDueTimers);
     }
     // A repeating wake-up that keeps this beat already is left alone.
     if (t.wake->isActive() && t.firing > 0 && std::llabs(t.beatAt - wakeAt) <= 1) return;
     t.wake->start(delay);
-    t.beatAt = nowMs() + delay;
+    t.beatAt = std::max(wakeAt, now);
 }
 
 // The tick is handled inside the wake-up's own event: nothing is queued or allocated for it.
@@ -271,7 +290,7 @@ bool setTimer(WindowHandle h, int id, int periodMs) {
     if (!w || !QCoreApplication::instance()) return false;
     if (periodMs < 1) periodMs = 1;
     TimerState& t = timerState();
-    const qint64 due = nowMs() + periodMs;
+    const qint64 due = firstDue(nowMs(), periodMs);
     auto it = std::find_if(t.timers.begin(), t.timers.end(),
                            [&](const WindowTimer& x) { return x.window == w && x.id == id; });
     if (it == t.timers.end())
