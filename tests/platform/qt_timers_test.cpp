@@ -2,6 +2,7 @@
 // tick in the same wake-ups of the program, however far apart they were started.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -80,6 +81,40 @@ TEST(QtTimers, ATimerOfADestroyedWindowNeverTicksAgain) {
     killTimer(main, 1);
     EXPECT_GE(ticks.size(), 5u);
     for (const Tick& t : ticks) EXPECT_EQ(t.id, 1);
+    destroyWindow(main);
+    processPendingMessages();
+}
+
+// A period that divides half a second keeps to multiples of itself on the monotonic clock, where
+// the toolkit's coarse timers (a blinking caret) tick, whenever the timer was started.
+TEST(QtTimers, APeriodDividingHalfASecondTicksOnMultiplesOfItself) {
+    MainWindowSpec spec{"Quorvan", "Timers",       20,      30,      200,
+                        200,       rgb(0, 128, 0), nullptr, nullptr, TickProc};
+    WindowHandle main = createMainWindow(spec);
+    ASSERT_NE(main, nullptr);
+    ticks.clear();
+    ASSERT_TRUE(setTimer(main, 1, 50));
+    processPendingMessages(7);
+    ASSERT_TRUE(setTimer(main, 2, 50));
+    processPendingMessages(23);
+    ASSERT_TRUE(setTimer(main, 3, 50));
+    for (int i = 0; i < 200 && ticks.size() < 30; ++i) processPendingMessages(10);
+    killTimer(main, 1);
+    killTimer(main, 2);
+    killTimer(main, 3);
+    for (int id = 1; id <= 3; ++id) {
+        std::vector<long> offsets;
+        for (const Tick& t : ticks)
+            if (t.id == id)
+                offsets.push_back(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(t.at.time_since_epoch())
+                        .count() %
+                    50);
+        ASSERT_GE(offsets.size(), 5u) << "timer " << id;
+        std::sort(offsets.begin(), offsets.end());
+        // Late by a little, the time the program takes to get to them, never early.
+        EXPECT_LT(offsets[offsets.size() / 2], 10) << "timer " << id << " keeps a phase of its own";
+    }
     destroyWindow(main);
     processPendingMessages();
 }
