@@ -60,13 +60,7 @@ void toggleScoreBoard() {
 
 void toggleAwards() {
     if (!awardsWindow) return;
-    if (awardsVisible == 0) {
-        plat::showWindow(awardsWindow, plat::SHOW_NORMAL);
-        awardsVisible = 1;
-    } else {
-        plat::showWindow(awardsWindow, plat::SHOW_HIDE);
-        awardsVisible = 0;
-    }
+    ShowAwardsWindow(awardsVisible == 0 ? 1 : 0);
 }
 
 }  // namespace

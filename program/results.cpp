@@ -130,14 +130,10 @@ intptr_t GameResultsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wPara
             switch (wParam) {
                 case ID_AWARDS_BUTTON:
                     // A closed Awards window is gone for the run: nothing to show.
-                    if (awardsWindow) {
-                        plat::showWindow(awardsWindow, plat::SHOW_NORMAL);
-                        awardsVisible = 1;
-                    }
+                    if (awardsWindow) ShowAwardsWindow(1);
                     return 1;
                 case ID_DONE:
-                    if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_HIDE);
-                    awardsVisible = 0;
+                    ShowAwardsWindow(0);
                     PlayGameSound(SOUND_FAREWELL);
                     plat::endDialog(dlg, ID_DONE);
                     plat::postQuit(0);

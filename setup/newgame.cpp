@@ -423,12 +423,7 @@ void beginGame(plat::WindowHandle dlg) {
         if (scoreBoardWindow) plat::showWindow(scoreBoardWindow, plat::SHOW_NORMAL);
         scoreBoardVisible = 1;
     }
-    if (awardsVisible == 1) {
-        if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_NORMAL);
-    } else if (networkGame == 0) {
-        if (awardsWindow) plat::showWindow(awardsWindow, plat::SHOW_NORMAL);
-        awardsVisible = 1;
-    }
+    if (awardsVisible == 1 || networkGame == 0) ShowAwardsWindow(1);
 
     if (runsGame == 1 && networkGame == 1) sendStartSequence();
     if (networkGame == 0) {

@@ -1,5 +1,5 @@
 // The Awards window: the seven records with their holders, a newly broken record shown white on
-// blue for nine seconds of the time the window is visible.
+// blue for nine seconds of the time the window is visible; its timer runs only then.
 #include <cstdint>
 
 #include "core/awards.h"
@@ -69,12 +69,22 @@ void fillAwardsWindow() {
     if (awardsWindow) fillAwards(awardsWindow);
 }
 
+// A hidden window has nothing to flash: its timer would only wake the program for nothing.
+void ShowAwardsWindow(int shown) {
+    awardsVisible = shown ? 1 : 0;
+    if (!awardsWindow) return;
+    plat::showWindow(awardsWindow, shown ? plat::SHOW_NORMAL : plat::SHOW_HIDE);
+    if (shown)
+        plat::setTimer(awardsWindow, AWARDS_FLASH_TIMER, FLASH_PERIOD_MS);
+    else
+        plat::killTimer(awardsWindow, AWARDS_FLASH_TIMER);
+}
+
 intptr_t AwardsDlgProc(plat::WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
     switch (msg) {
         case plat::MSG_INITDIALOG:
             for (int i = 0; i < AWARD_COUNT; ++i) rowEditable[i] = 0;
             fillAwards(dlg);
-            plat::setTimer(dlg, AWARDS_FLASH_TIMER, FLASH_PERIOD_MS);
             return 1;
         case plat::MSG_TIMER:
             // A record broken while the window is hidden waits to flash until it is shown.

@@ -9,6 +9,9 @@
 // Awards window
 plat::WindowHandle CreateAwardsWindow();  // hidden, owned by the main window
 void fillAwardsWindow();
+// Shows (1) or hides (0) the Awards window and sets awardsVisible; its flash timer runs only
+// while it is shown. Nothing happens to a window that has gone but the flag.
+void ShowAwardsWindow(int shown);
 intptr_t AwardsDlgProc(plat::WindowHandle, unsigned, intptr_t, intptr_t);
 
 // Score board

@@ -65,6 +65,10 @@ int sockListen(int port, int backlog, const char** failedCall, int* error) {
 
 int sockAccept(int listener) {
     if (listener < 0) return -1;
+    // Asked once a tick while the game waits for joiners: with nobody waiting, a look at the
+    // listener answers without the kernel making and dropping a socket as a failed accept does.
+    pollfd waiting{listener, POLLIN, 0};
+    if (::poll(&waiting, 1, 0) <= 0) return -1;
     const int s = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (s < 0) return -1;
     noDelay(s);

@@ -2,8 +2,10 @@
 // and their access by id (texts, check states, pictures, lists).
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QValidator>
@@ -98,6 +100,39 @@ void ColorEdit::paintEvent(QPaintEvent* e) {
         applyPalette(this, normalPalette);
     }
     QLineEdit::paintEvent(e);
+}
+
+// The pixels an edit box paints over whatever lies beneath it: its panel fills all of it with
+// the box's own colour but the outermost pixel and the rounded corners.
+static QRegion solidPartOf(const QWidget* edit) {
+    const QRect r = edit->geometry();
+    return QRegion(r.adjusted(3, 1, -3, -1)) | QRegion(r.adjusted(1, 3, -1, -3));
+}
+
+bool coveredByEditBoxes(const QWidget* below, const QRegion& region) {
+    const QWidget* parent = below->parentWidget();
+    if (!parent || region.isEmpty()) return false;
+    QRegion left = region.translated(below->pos());
+    bool above = false;
+    for (const QObject* o : parent->children()) {
+        if (o == below) {
+            above = true;
+            continue;
+        }
+        const auto* edit = dynamic_cast<const ColorEdit*>(o);
+        if (!above || !edit || !edit->isVisible()) continue;
+        left -= solidPartOf(edit);
+        if (left.isEmpty()) return true;
+    }
+    return false;
+}
+
+// A caret blinking in an edit box inside the group repaints a few pixels of the box, all of
+// which the box paints over: the group's frame and title (laid out afresh with every paint) are
+// not drawn for them.
+void GroupFrame::paintEvent(QPaintEvent* e) {
+    if (coveredByEditBoxes(this, e->region())) return;
+    QGroupBox::paintEvent(e);
 }
 
 void BlackFrame::paintEvent(QPaintEvent*) {

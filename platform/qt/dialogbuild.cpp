@@ -63,7 +63,7 @@ QWidget* buildControl(Window* d, Window* c, const ControlTemplate& ct, const QRe
             widget = new BlackFrame(parent);
             break;
         case ControlKind::GroupBox:
-            widget = new QGroupBox(text, parent);
+            widget = new GroupFrame(text, parent);
             break;
         case ControlKind::Button: {
             auto* b = new QPushButton(parent);

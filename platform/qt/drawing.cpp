@@ -10,9 +10,11 @@
 #include <QWindow>
 #include <QtMath>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/picture.h"
 #include "platform/posix/embeddedpages.h"
@@ -31,6 +33,8 @@ Bitmap* liveBitmap(BitmapHandle b) {
     return b && liveBitmaps().count(b) ? b : nullptr;
 }
 
+void endGatheringPainterOn(Window* w);
+
 // Sizes the canvas to its window, keeping what it holds; makes it when there is none. The canvas
 // has the pixels of the screen the window is on, so what is drawn on it at a pixel ratio of 2 is
 // drawn at twice the size rather than enlarged.
@@ -39,6 +43,7 @@ void makeCanvas(Window* w) {
     const qreal ratio = w->surface->devicePixelRatioF();
     if (w->canvas.deviceIndependentSize().toSize() == size && w->canvas.devicePixelRatio() == ratio)
         return;
+    endGatheringPainterOn(w);
     QImage next(QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)),
                 QImage::Format_RGB32);
     next.setDevicePixelRatio(ratio);
@@ -65,6 +70,38 @@ Window* drawTarget(WindowHandle h) {
 // what each of a board's hundred drawing calls would.
 Window* gatheringWindow = nullptr;
 QRect gathered;
+// The painter the gathered paint draws with, open on its window's canvas until the paint
+// message returns: a board's hundred drawing calls begin and end no painter of their own.
+QPainter* gatheringPainter = nullptr;
+
+// Paints on a window's canvas: through the gathering painter while its paint message runs, else
+// through a painter of its own. Whatever state a call changes it puts back.
+class CanvasPainter {
+public:
+    explicit CanvasPainter(Window* w) {
+        if (w == gatheringWindow && gatheringPainter && gatheringPainter->isActive() &&
+            gatheringPainter->device() == &w->canvas) {
+            p_ = gatheringPainter;
+        } else {
+            own_.begin(&w->canvas);
+            p_ = &own_;
+        }
+    }
+    QPainter* operator->() { return p_; }
+    QPainter& operator*() { return *p_; }
+    bool shared() const { return p_ != &own_; }
+
+private:
+    QPainter own_;
+    QPainter* p_ = nullptr;
+};
+
+// A canvas made afresh (its window changed size) is painted on by painters of its own.
+void endGatheringPainterOn(Window* w) {
+    if (gatheringPainter && gatheringPainter->isActive() &&
+        gatheringPainter->device() == &w->canvas)
+        gatheringPainter->end();
+}
 
 void show(Window* w, const QRect& r) {
     if (!w->surface || !w->surface->isVisible()) return;
@@ -237,11 +274,25 @@ static QImage sharpestPicture(const char* type, const char* name) {
     return embeddedPicture(type, name);
 }
 
+// Whether every pixel of a premultiplied picture is fully opaque.
+static bool isOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 255) return false;
+    }
+    return true;
+}
+
 BitmapHandle loadBitmap(const char* name) {
     if (!name || !qApp) return nullptr;
     QImage image = sharpestPicture("BITMAP", name);
     if (image.isNull()) return nullptr;
+    // An opaque picture is read as the canvas's own format, the same pixels over the same memory:
+    // drawing it is a plain copy instead of blending every pixel.
+    if (isOpaque(image)) image.reinterpretAsFormat(QImage::Format_RGB32);
     auto* b = new Bitmap;
+    b->size = image.deviceIndependentSize().toSize();
     b->image = std::move(image);
     liveBitmaps().insert(b);
     return b;
@@ -264,10 +315,91 @@ void drawBitmap(WindowHandle h, int x, int y, BitmapHandle b) {
     Window* w = drawTarget(h);
     if (!w || !liveBitmap(b)) return;
     {
-        QPainter p(&w->canvas);
-        p.drawImage(x, y, b->image);
+        CanvasPainter p(w);
+        p->drawImage(x, y, b->image);
     }
-    show(w, QRect(QPoint(x, y), b->image.deviceIndependentSize().toSize()));
+    show(w, QRect(QPoint(x, y), b->size));
+}
+
+namespace {
+
+// A text drawn on a box of its own colour, clipped to the box, depends on nothing else: such a
+// box is kept as a picture, and drawing the same text there again copies the picture instead of
+// laying the text out again (the board draws its status line and name plate with every paint).
+struct TextBox {
+    Window* window = nullptr;
+    QRect box;
+    std::string text;
+    TextStyle style;
+    std::string fontName;
+    QFont font;
+    QImage picture;
+};
+
+// Lives until the process ends: pictures and fonts must not go after the toolkit has gone.
+std::vector<TextBox>& textBoxes() {
+    static auto* boxes = new std::vector<TextBox>;
+    return *boxes;
+}
+
+void drawTextOn(QPainter& p, Window* w, const QRect& box, const QString& text,
+                const TextStyle& style, QRect* painted) {
+    if (style.flags & TEXT_OPAQUE) p.fillRect(box, toQColor(style.background));
+    if (!(style.flags & TEXT_NOCLIP)) p.setClipRect(box);
+    p.setFont(styleFont(w, style));
+    p.setPen(toQColor(style.text));
+    p.drawText(box, textFlags(style.flags), text, painted);
+}
+
+bool sameStyle(const TextStyle& a, const TextStyle& b, const std::string& aFont) {
+    return a.text == b.text && a.background == b.background && a.flags == b.flags &&
+           a.fontPixels == b.fontPixels && a.bold == b.bold && a.italic == b.italic &&
+           aFont == (b.fontName ? b.fontName : "");
+}
+
+// The picture of a self-contained text box, drawn afresh when anything it shows has changed.
+const QImage& textBoxPicture(Window* w, const QRect& box, const char* text,
+                             const TextStyle& style) {
+    auto& boxes = textBoxes();
+    const std::string shown = text ? text : "";
+    const qreal ratio = w->canvas.devicePixelRatio();
+    const QFont font = styleFont(w, style);
+    TextBox* slot = nullptr;
+    for (TextBox& b : boxes) {
+        if (b.window != w || b.box != box) continue;
+        slot = &b;
+        if (b.text == shown && sameStyle(b.style, style, b.fontName) && b.font == font &&
+            b.picture.devicePixelRatio() == ratio)
+            return b.picture;
+        break;
+    }
+    if (!slot) {
+        // A handful of boxes are drawn again and again; the oldest of more gives way.
+        if (boxes.size() >= 16) boxes.erase(boxes.begin());
+        boxes.emplace_back();
+        slot = &boxes.back();
+    }
+    slot->window = w;
+    slot->box = box;
+    slot->text = shown;
+    slot->style = style;
+    slot->fontName = style.fontName ? style.fontName : "";
+    slot->style.fontName = nullptr;
+    slot->font = font;
+    QImage picture(qCeil(box.width() * ratio), qCeil(box.height() * ratio), w->canvas.format());
+    picture.setDevicePixelRatio(ratio);
+    {
+        QPainter p(&picture);
+        drawTextOn(p, w, QRect(QPoint(0, 0), box.size()), fromText(text), style, nullptr);
+    }
+    slot->picture = std::move(picture);
+    return slot->picture;
+}
+
+}  // namespace
+
+void forgetTextBoxes(Window* w) {
+    std::erase_if(textBoxes(), [w](const TextBox& b) { return b.window == w; });
 }
 
 void drawText(WindowHandle h, const char* text, const Rect& r, const TextStyle& style) {
@@ -275,13 +407,19 @@ void drawText(WindowHandle h, const char* text, const Rect& r, const TextStyle& 
     if (!w) return;
     const QRect box = toQRect(r);
     QRect painted = box;
-    {
-        QPainter p(&w->canvas);
-        if (style.flags & TEXT_OPAQUE) p.fillRect(box, toQColor(style.background));
-        if (!(style.flags & TEXT_NOCLIP)) p.setClipRect(box);
-        p.setFont(styleFont(w, style));
-        p.setPen(toQColor(style.text));
-        p.drawText(box, textFlags(style.flags), fromText(text), &painted);
+    // At a whole pixel ratio the box's pixels are the same wherever it lies on the canvas.
+    const qreal ratio = w->canvas.devicePixelRatio();
+    const bool selfContained =
+        (style.flags & TEXT_OPAQUE) && !(style.flags & TEXT_NOCLIP) && ratio == std::floor(ratio);
+    if (selfContained && box.width() > 0 && box.height() > 0) {
+        const QImage& picture = textBoxPicture(w, box, text, style);
+        CanvasPainter p(w);
+        p->drawImage(box.topLeft(), picture);
+    } else {
+        CanvasPainter p(w);
+        if (p.shared()) p->save();
+        drawTextOn(*p, w, box, fromText(text), style, &painted);
+        if (p.shared()) p->restore();
     }
     show(w, (style.flags & TEXT_NOCLIP) ? painted.united(box) : box);
 }
@@ -305,12 +443,12 @@ void drawFrame(WindowHandle h, const Rect& r, Color c) {
     const QRect box = toQRect(r);
     if (box.width() <= 0 || box.height() <= 0) return;
     {
-        QPainter p(&w->canvas);
+        CanvasPainter p(w);
         const QColor color = toQColor(c);
-        p.fillRect(QRect(box.left(), box.top(), box.width(), 1), color);
-        p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), color);
-        p.fillRect(QRect(box.left(), box.top(), 1, box.height()), color);
-        p.fillRect(QRect(box.right(), box.top(), 1, box.height()), color);
+        p->fillRect(QRect(box.left(), box.top(), box.width(), 1), color);
+        p->fillRect(QRect(box.left(), box.bottom(), box.width(), 1), color);
+        p->fillRect(QRect(box.left(), box.top(), 1, box.height()), color);
+        p->fillRect(QRect(box.right(), box.top(), 1, box.height()), color);
     }
     show(w, box);
 }
@@ -321,8 +459,8 @@ void fillRect(WindowHandle h, const Rect& r, Color c) {
     const QRect box = toQRect(r);
     if (box.width() <= 0 || box.height() <= 0) return;
     {
-        QPainter p(&w->canvas);
-        p.fillRect(box, toQColor(c));
+        CanvasPainter p(w);
+        p->fillRect(box, toQColor(c));
     }
     show(w, box);
 }
@@ -335,9 +473,11 @@ void drawIcon(WindowHandle h, int x, int y, const char* iconName) {
     if (icon.isNull()) return;
     const QRect box(x, y, 32, 32);
     {
-        QPainter p(&w->canvas);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(box, icon);
+        CanvasPainter p(w);
+        if (p.shared()) p->save();
+        p->setRenderHint(QPainter::SmoothPixmapTransform);
+        p->drawImage(box, icon);
+        if (p.shared()) p->restore();
     }
     show(w, box);
 }
@@ -351,12 +491,19 @@ void repaintWindow(WindowHandle h) {
     // A paint message that repaints another window (or this one) gathers on its own.
     Window* const outerWindow = gatheringWindow;
     const QRect outerGathered = gathered;
+    QPainter* const outerPainter = gatheringPainter;
     gatheringWindow = w;
     gathered = QRect();
-    callProc(w, MSG_PAINT, 0, 0);
+    {
+        QPainter painter;
+        gatheringPainter = !w->canvas.isNull() && painter.begin(&w->canvas) ? &painter : nullptr;
+        callProc(w, MSG_PAINT, 0, 0);
+        gatheringPainter = nullptr;
+    }
     const QRect drawn = gathered;
     gatheringWindow = outerWindow;
     gathered = outerGathered;
+    gatheringPainter = outerPainter;
     if (!live(w) || !w->surface || colorRequestDepth > 0) return;
     // What was drawn is painted once: at once when the window shows, else by its first paint.
     if (!drawn.isEmpty() && w->surface->isVisible())

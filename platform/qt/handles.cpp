@@ -146,22 +146,15 @@ void destroyRecord(Window* w) {
         if (other->owner == w) owned.push_back(other);
     for (Window* o : owned) destroyRecord(o);
     if (!w->alive) return;
-    for (auto& [id, timer] : w->timers) {
-        timer->stop();
-        timer->deleteLater();
-    }
-    w->timers.clear();
+    dropWindowTimers(w);
+    forgetTextBoxes(w);
     callProc(w, MSG_DESTROY, 0, 0);
     if (!w->alive) return;
     w->alive = false;
     s.liveSet.erase(w);
     forgetAccelerators(w);
     for (Window* c : w->children) {
-        for (auto& [id, timer] : c->timers) {
-            timer->stop();
-            timer->deleteLater();
-        }
-        c->timers.clear();
+        dropWindowTimers(c);
         if (c->alive) {
             c->alive = false;
             s.liveSet.erase(c);

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -35,9 +37,6 @@ struct LoopState {
     int quitCode = 0;
     QEventLoop* mainLoop = nullptr;
     int modalDepth = 0;
-    // Timers whose tick is being handled, innermost last (a timer is killed by deleteLater,
-    // which a nested loop may carry out while its tick is still being handled)
-    std::vector<QPointer<QTimer>> ticking;
 };
 
 // Lives until the process ends: tearing the toolkit down from static destructors, after the
@@ -172,11 +171,7 @@ void postQuit(int code) {
     if (s.mainLoop) s.mainLoop->exit(code);
 }
 
-// A timer registered afresh fires inside a loop nested in its tick, so the ticks keep coming.
-static void rearmTickingTimers() {
-    for (const QPointer<QTimer>& t : state().ticking)
-        if (t && t->isActive()) t->start();
-}
+static void rearmTickingTimers();
 
 void processPendingMessages(int forMs) {
     if (!QCoreApplication::instance()) return;
@@ -236,39 +231,176 @@ bool inModalLoop() {
 
 // ---------------------------------------------------------------------------------------------
 // Timers
+//
+// Every window timer runs off one toolkit timer, which wakes the program only when some timer is
+// due. A timer may tick a little early or late (a sixteenth of its period early, an eighth late),
+// so one whose time falls between two ticks of a faster timer ticks with one of them: the game's
+// 125 ms heartbeat and the Awards window's second share their wake-ups. A timer's times stay on
+// its own grid (each due time is the last plus the period), so it keeps its rate on average.
+// A period that divides half a second starts on a multiple of itself on the system's monotonic
+// clock, where the toolkit puts its own coarse timers (an edit box's blinking caret ticks on the
+// whole and half second): those tick in the same wake-ups too.
+
+namespace {
+
+struct WindowTimer {
+    Window* window;
+    int id;
+    int periodMs;
+    qint64 due;       // milliseconds on the clock below
+    unsigned serial;  // tells a timer set again apart from the one it replaced
+};
+
+struct TimerState {
+    std::vector<WindowTimer> timers;
+    QTimer* wake = nullptr;  // repeating: a steady heartbeat re-arms nothing between its ticks
+    qint64 beatAt = 0;       // when the repeating wake-up comes next
+    unsigned nextSerial = 1;
+    int firing = 0;  // ticks being handled, nested loops included
+};
+
+TimerState& timerState() {
+    static TimerState* t = new TimerState;
+    return *t;
+}
+
+// Milliseconds on the monotonic clock the toolkit's timers run on.
+qint64 nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The first due time of a timer set now: a period later, moved to the nearest multiple of the
+// period where it divides half a second (a slower timer rides on the faster ones anyway).
+qint64 firstDue(qint64 now, int periodMs) {
+    if (periodMs < 2 || 500 % periodMs != 0) return now + periodMs;
+    return (now + periodMs + periodMs / 2) / periodMs * periodMs;
+}
+
+qint64 earlySlack(const WindowTimer& t) {
+    return t.periodMs / 16;
+}
+qint64 lateSlack(const WindowTimer& t) {
+    return t.periodMs / 8;
+}
+
+void fireDueTimers();
+
+// Wakes the program at the latest time no timer may wait past, put on the due time of a timer
+// so that the one due then ticks on time.
+void armWake() {
+    TimerState& t = timerState();
+    if (t.timers.empty()) {
+        if (t.wake) t.wake->stop();
+        return;
+    }
+    qint64 latest = t.timers.front().due + lateSlack(t.timers.front());
+    for (const WindowTimer& w : t.timers) latest = std::min(latest, w.due + lateSlack(w));
+    qint64 wakeAt = t.timers.front().due;
+    for (const WindowTimer& w : t.timers)
+        if (w.due <= latest && (wakeAt > latest || w.due > wakeAt)) wakeAt = w.due;
+    const qint64 now = nowMs();
+    int delay = static_cast<int>(std::max<qint64>(0, wakeAt - now));
+    // Within the toolkit's rounding of the period of the timer due then, the period itself: the
+    // repeating wake-up keeps that timer's beat, put back on its grid by the rounding.
+    for (const WindowTimer& w : t.timers)
+        if (w.due == wakeAt && std::abs(delay - w.periodMs) <= w.periodMs / 20) {
+            delay = w.periodMs;
+            break;
+        }
+    if (!t.wake) {
+        t.wake = new QTimer;
+        // Coarse, as the toolkit's own timers are: a due time on the grid stays on it exactly.
+        t.wake->setTimerType(Qt::CoarseTimer);
+        QObject::connect(t.wake, &QTimer::timeout, fireDueTimers);
+    }
+    // A repeating wake-up that keeps this beat already is left alone.
+    if (t.wake->isActive() && t.firing > 0 && std::llabs(t.beatAt - wakeAt) <= 1) return;
+    t.wake->start(delay);
+    t.beatAt = std::max(wakeAt, now);
+}
+
+// The tick is handled inside the wake-up's own event: nothing is queued or allocated for it.
+void fireDueTimers() {
+    TimerState& t = timerState();
+    struct Due {
+        Window* window;
+        int id;
+        unsigned serial;
+        qint64 due;
+    };
+    constexpr int kBatch = 16;
+    Due due[kBatch];
+    const qint64 now = nowMs();
+    t.beatAt = std::max(t.beatAt, now) + t.wake->interval();
+    int n = 0;
+    for (WindowTimer& w : t.timers) {
+        if (w.due - earlySlack(w) > now || n == kBatch) continue;
+        due[n++] = Due{w.window, w.id, w.serial, w.due};
+        // The next time on the timer's own grid; ticks missed while the program was busy are
+        // not made up, as a window timer never queues more than one.
+        w.due += w.periodMs;
+        if (w.due - earlySlack(w) <= now) w.due += ((now - w.due) / w.periodMs + 1) * w.periodMs;
+    }
+    std::sort(due, due + n, [](const Due& a, const Due& b) {
+        return a.due != b.due ? a.due < b.due : a.serial < b.serial;
+    });
+    ++t.firing;
+    // Armed before the procedures run: a modal loop opened from a tick keeps the ticks coming.
+    armWake();
+    for (int i = 0; i < n; ++i) {
+        const auto still =
+            std::find_if(t.timers.begin(), t.timers.end(),
+                         [&](const WindowTimer& w) { return w.serial == due[i].serial; });
+        if (still == t.timers.end() || !live(due[i].window)) continue;
+        callProc(due[i].window, MSG_TIMER, due[i].id, 0);
+    }
+    --t.firing;
+}
+
+}  // namespace
+
+// The wake-up being handled is re-registered, since Qt fires no timer again while its own event
+// is delivered; a loop nested in a tick then keeps the ticks coming.
+static void rearmTickingTimers() {
+    TimerState& t = timerState();
+    if (t.firing > 0 && t.wake && t.wake->isActive()) {
+        t.wake->start();
+        t.beatAt = nowMs() + t.wake->interval();
+    }
+}
 
 bool setTimer(WindowHandle h, int id, int periodMs) {
     Window* w = live(h);
     if (!w || !QCoreApplication::instance()) return false;
     if (periodMs < 1) periodMs = 1;
-    QTimer*& timer = w->timers[id];
-    if (!timer) {
-        timer = new QTimer;
-        timer->setTimerType(Qt::CoarseTimer);
-        // The tick is handled inside the timer's own event: nothing is queued, allocated or
-        // woken for it. A modal loop opened from a tick re-arms the timers being handled (see
-        // enterModalLoop), since Qt fires no timer again while its own event is delivered.
-        QObject::connect(timer, &QTimer::timeout, [w, id, timer] {
-            if (!live(w) || !w->timers.count(id)) return;
-            auto& ticking = state().ticking;
-            ticking.push_back(timer);
-            callProc(w, MSG_TIMER, id, 0);
-            ticking.pop_back();
-        });
-    }
-    timer->start(periodMs);
+    TimerState& t = timerState();
+    const qint64 due = firstDue(nowMs(), periodMs);
+    auto it = std::find_if(t.timers.begin(), t.timers.end(),
+                           [&](const WindowTimer& x) { return x.window == w && x.id == id; });
+    if (it == t.timers.end())
+        t.timers.push_back(WindowTimer{w, id, periodMs, due, t.nextSerial++});
+    else
+        *it = WindowTimer{w, id, periodMs, due, t.nextSerial++};
+    armWake();
     return true;
 }
 
 void killTimer(WindowHandle h, int id) {
     Window* w = live(h);
     if (!w) return;
-    auto it = w->timers.find(id);
-    if (it == w->timers.end()) return;
-    it->second->stop();
-    it->second->deleteLater();
-    w->timers.erase(it);
-    w->tickPending[id] = false;
+    TimerState& t = timerState();
+    const auto before = t.timers.size();
+    std::erase_if(t.timers, [&](const WindowTimer& x) { return x.window == w && x.id == id; });
+    if (t.timers.size() != before) armWake();
+}
+
+void dropWindowTimers(Window* w) {
+    TimerState& t = timerState();
+    const auto before = t.timers.size();
+    std::erase_if(t.timers, [&](const WindowTimer& x) { return x.window == w; });
+    if (t.timers.size() != before) armWake();
 }
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,9 +54,6 @@ struct Window {
     intptr_t result = 0;
     class QEventLoop* loop = nullptr;
     std::string templateName;
-    // timers by id, and which of them have a tick waiting to be delivered
-    std::map<int, QTimer*> timers;
-    std::map<int, bool> tickPending;
     const AcceleratorTable* accelerators = nullptr;
     bool suppressNotify = false;  // programmatic list changes send no notifications
     bool paintPending = false;
@@ -66,6 +64,7 @@ struct Window {
 
 struct Bitmap {
     QImage image;
+    QSize size;  // in window pixels
 };
 
 // The drawing surface of the main window (paint in drawing.cpp, mouse in handles.cpp).
@@ -126,6 +125,17 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
+// A group box that leaves the parts an edit box above it covers to that box (controls.cpp).
+class GroupFrame : public QGroupBox {
+public:
+    GroupFrame(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+// Whether edit boxes stacked above a sibling paint every pixel of the region (in its coordinates).
+bool coveredByEditBoxes(const QWidget* below, const QRegion& region);
+
 // Black one-pixel frame or rule (controls.cpp).
 class BlackFrame : public QWidget {
 public:
@@ -145,6 +155,8 @@ bool applicationCreated();
 void enterModalLoop();
 void leaveModalLoop();
 bool inModalLoop();
+// A window going takes its timers with it.
+void dropWindowTimers(Window* w);
 
 // ---------------------------------------------------------------------------------------------
 // Handles (handles.cpp)
@@ -243,6 +255,8 @@ Color fromQColor(const QColor& c);
 void syncCanvasSize(Window* w);
 void postPaint(Window* w);
 bool isLiveBitmap(BitmapHandle b);  // false for null and for freed handles
+// A window going takes the pictures of its text boxes with it.
+void forgetTextBoxes(Window* w);
 // An embedded picture ("BITMAP" or "ICON") as an image of its own, copied from the program's
 // data, or a null image when there is none or it is malformed.
 QImage embeddedPicture(const char* type, const char* name);

@@ -450,6 +450,32 @@ TEST_F(WindowsTest, AwardsFlashOnlyWhileShown) {
     fillAwardsWindow();  // a closed window is not filled again
 }
 
+// The flash timer runs only while the window shows. The flag alone, set while the window stays
+// hidden, shows whether a timer runs: a running one would count the flash down.
+TEST_F(WindowsTest, AwardsFlashTimerRunsOnlyWhileTheWindowShows) {
+    ASSERT_NE(CreateAwardsWindow(), nullptr);
+    awards[4].flashCountdown = 10;
+    awardsVisible = 1;
+    plat::processPendingMessages(1150);
+    EXPECT_EQ(awards[4].flashCountdown, 10) << "a hidden window's timer ticked";
+
+    ShowAwardsWindow(1);
+    EXPECT_TRUE(plat::isVisible(awardsWindow));
+    EXPECT_EQ(awardsVisible, 1);
+    plat::processPendingMessages(1150);
+    EXPECT_EQ(awards[4].flashCountdown, 9);
+
+    ShowAwardsWindow(0);
+    EXPECT_FALSE(plat::isVisible(awardsWindow));
+    EXPECT_EQ(awardsVisible, 0);
+    awardsVisible = 1;
+    plat::processPendingMessages(1150);
+    EXPECT_EQ(awards[4].flashCountdown, 9) << "the timer ran on after the window was hidden";
+    plat::sendMessage(awardsWindow, plat::MSG_SYSCOMMAND, plat::SYSCMD_CLOSE);
+    ShowAwardsWindow(1);  // a closed window stays gone
+    EXPECT_EQ(awardsWindow, nullptr);
+}
+
 TEST_F(WindowsTest, ChatWindowStartsHiddenAndCloseDestroysIt) {
     ASSERT_NE(CreateChatWindow(), nullptr);
     EXPECT_FALSE(plat::isVisible(chatWindow));

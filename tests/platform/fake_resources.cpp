@@ -24,7 +24,7 @@ std::vector<unsigned char> encodePicture(int w, int h, const std::vector<uint32_
 }
 
 struct Table {
-    std::vector<unsigned char> picture, pictureDouble, oneSize, icon, iconDouble;
+    std::vector<unsigned char> picture, pictureDouble, oneSize, icon, iconDouble, glass;
     std::string contents, topic22, topic31;
     std::vector<EmbeddedResource> entries;
     Table() {
@@ -40,6 +40,13 @@ struct Table {
         px2[2 * 10 + 2] = 0xFFFF00;
         pictureDouble = encodePicture(10, 8, px2);
         oneSize = encodePicture(3, 2, std::vector<uint32_t>(6, 0xFF00FF));
+        // 2 x 1: half-transparent blue (premultiplied), then opaque blue
+        glass = encodePicture(2, 1, {0, 0});
+        const uint32_t glassPixels[2] = {0x80000080u, 0xFF0000FFu};
+        for (int i = 0; i < 2; ++i)
+            for (int b = 0; b < 4; ++b)
+                glass[kPictureHeaderSize + 4 * i + b] =
+                    static_cast<unsigned char>(glassPixels[i] >> (8 * b));
         icon = encodePicture(32, 32, std::vector<uint32_t>(32 * 32, 0x00FF00));
         iconDouble = encodePicture(64, 64, std::vector<uint32_t>(64 * 64, 0x0000FF));
         contents =
@@ -58,6 +65,7 @@ struct Table {
             {"HELP", "topic31.html", text(topic31), topic31.size()},
             {"BITMAP", "TestPic@2x", pictureDouble.data(), pictureDouble.size()},
             {"BITMAP", "OneSizePic", oneSize.data(), oneSize.size()},
+            {"BITMAP", "GlassPic", glass.data(), glass.size()},
             {"ICON", "Quorvan@2x", iconDouble.data(), iconDouble.size()},
         };
     }

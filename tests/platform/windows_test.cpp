@@ -23,8 +23,14 @@ struct Seen {
 std::vector<Seen> mainSeen;
 intptr_t closeAnswer = 0;
 
-intptr_t MainProc(WindowHandle, unsigned msg, intptr_t wParam, intptr_t lParam) {
+// What the main window's paint message draws, when set.
+const char* paintText = nullptr;
+Rect paintBox;
+TextStyle paintStyle;
+
+intptr_t MainProc(WindowHandle w, unsigned msg, intptr_t wParam, intptr_t lParam) {
     mainSeen.push_back({msg, wParam, lParam});
+    if (msg == MSG_PAINT && paintText) drawText(w, paintText, paintBox, paintStyle);
     return msg == MSG_CLOSE ? closeAnswer : 0;
 }
 
@@ -144,6 +150,61 @@ TEST_F(MainWindowTest, DrawingLandsOnTheCanvasAtOnce) {
 
     drawIcon(main, 300, 10, "Quorvan");
     EXPECT_EQ(testPixel(main, 316, 26), rgb(0, 255, 0));
+}
+
+// A picture with see-through pixels blends with the board; an opaque one covers it exactly.
+TEST_F(MainWindowTest, SeeThroughPicturesBlendAndOpaqueOnesCover) {
+    BitmapHandle glass = loadBitmap("GlassPic");
+    ASSERT_NE(glass, nullptr);
+    drawBitmap(main, 60, 60, glass);
+    const Color blended = testPixel(main, 60, 60);
+    EXPECT_EQ(blended & 0xFF, 0u);                // red
+    EXPECT_NEAR((blended >> 8) & 0xFF, 64, 2);    // half the board's green
+    EXPECT_NEAR((blended >> 16) & 0xFF, 128, 1);  // the picture's own blue
+    EXPECT_EQ(testPixel(main, 61, 60), rgb(0, 0, 255));
+    freeBitmap(glass);
+}
+
+// A text box is kept as a picture and copied when the same text is drawn there again: another
+// text, colour or font in the same box is drawn afresh, and the first comes back exactly.
+TEST_F(MainWindowTest, ATextBoxDrawnAgainShowsWhatWasAskedLast) {
+    const Rect box{20, 100, 140, 120};
+    TextStyle red;
+    red.text = rgb(255, 0, 0);
+    red.background = rgb(0, 0, 0);
+    red.flags = TEXT_SINGLELINE | TEXT_VCENTER | TEXT_CENTER | TEXT_OPAQUE;
+    auto pixels = [&] {
+        std::vector<Color> v;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) v.push_back(testPixel(main, x, y));
+        return v;
+    };
+    drawText(main, "Computer 1", box, red);
+    const std::vector<Color> first = pixels();
+
+    drawText(main, "Computer 2", box, red);
+    EXPECT_NE(pixels(), first) << "another text showed the picture of the first";
+    TextStyle grey = red;
+    grey.background = rgb(192, 192, 192);
+    drawText(main, "Computer 1", box, grey);
+    EXPECT_EQ(testPixel(main, box.left, box.top), rgb(192, 192, 192));
+    TextStyle big = red;
+    big.fontPixels = 18;
+    drawText(main, "Computer 1", box, big);
+    EXPECT_NE(pixels(), first) << "another font showed the picture of the first";
+
+    // Something else drawn over the box is covered again by the same text drawn there.
+    fillRect(main, box, rgb(0, 128, 0));
+    drawText(main, "Computer 1", box, red);
+    EXPECT_EQ(pixels(), first);
+    // The same box drawn by a painting message, its drawing gathered into one repaint.
+    drawText(main, "Computer 2", box, red);
+    paintText = "Computer 1";
+    paintBox = box;
+    paintStyle = red;
+    repaintWindow(main);
+    paintText = nullptr;
+    EXPECT_EQ(pixels(), first);
 }
 
 TEST_F(MainWindowTest, MeasuresTextAsItWouldBeDrawn) {
@@ -412,7 +473,7 @@ TEST(Help, ShowsPagesByContextAndFollowsLinks) {
 TEST(EmbeddedResources, AreFoundOnlyInTheTableHandedOver) {
     size_t count = 0;
     const EmbeddedResource* all = embeddedResources(&count);
-    ASSERT_EQ(count, 8u);
+    ASSERT_EQ(count, 9u);
     EXPECT_EQ(findEmbeddedResource("bitmap", "TESTPIC"), &all[0]);  // type and name, any case
     size_t size = 0;
     EXPECT_EQ(resourceData("HELP", "topic22.html", &size), all[3].data);
