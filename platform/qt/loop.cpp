@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProxyStyle>
@@ -62,25 +61,6 @@ std::string& desktopEntry() {
     return id;
 }
 
-// The thread that connects to the session bus at start-up; a program that ends at once waits
-// for it at exit, before the bus library is torn down under it.
-std::thread& sessionBusThread() {
-    static std::thread* t = new std::thread;
-    return *t;
-}
-
-void finishSessionBusThread() {
-    if (sessionBusThread().joinable()) sessionBusThread().join();
-}
-
-void connectSessionBusAside() {
-    // Looking up a connection by name sets the bus library up on this thread and connects
-    // nothing; so the exit handler, registered after it, runs before the library's teardown.
-    (void)QDBusConnection(QStringLiteral("quorvane-start-up"));
-    if (std::atexit(finishSessionBusThread) != 0) return;
-    sessionBusThread() = std::thread([] { QDBusConnection::sessionBus(); });
-}
-
 // The toolkit's own style, but for the menu bar's overflow button: its icon is read from an
 // image file, and reading the first image file makes the toolkit load every image format
 // plugin it has (SVG and JPEG with their libraries) to ask each about it. The button shows
@@ -129,13 +109,6 @@ int init(int argc, char** argv) {
     std::thread fontConfiguration([] { FcInit(); });
     s.app = std::make_unique<QApplication>(s.argc, s.argv);
     fontConfiguration.join();
-    // On a desktop the toolkit's accessibility bridge connects to the session bus, and waits for
-    // it, the first time a control is given a text; the connection is made here beside the main
-    // window's construction instead. Without a bus that wait is the longest: the bus library
-    // tries to start one first.
-    const QString platformName = QGuiApplication::platformName();
-    if (platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland")))
-        connectSessionBusAside();
     QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
     // The toolkit spreads some large fills and image conversions over its thread pool; the
     // pool's threads end as soon as that work is done instead of idling for half a minute.
