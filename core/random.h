@@ -2,14 +2,20 @@
 // seat shuffle all draw from it. Seeded once at start-up; tests and tools fix the seed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+// The generator is the standard's mt19937: seedRandom(s) gives the words of std::mt19937(s), and
+// seedRandomFromWords those of std::mt19937 seeded with std::seed_seq over the words.
 void seedRandom(uint32_t seed);
+void seedRandomFromWords(const uint32_t* words, size_t count);
 // A seed written as a whole decimal number 0..4294967295, nothing else around it; 64 bits wide
 // while parsing, so it means the same where long has 32 bits. false for any other text.
 bool parseSeed(const char* text, uint32_t* out);
 // Seeds from the operating system's entropy source (std::random_device).
 void seedRandomFromEntropy();
+// The generator's next 32-bit word, unmapped.
+uint32_t randomWord();
 // 0..32767, uniformly.
 int randomNumber();
 // 1..6, uniformly.
