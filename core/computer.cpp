@@ -140,7 +140,7 @@ ComputerHold planComputerHold(const DiceArea& area) {
     DiceArea thrown{};
     for (int i = 0; i < count; ++i) thrown.dice[i] = area.dice[i];
     thrown.count = count;
-    const DiceAnalysis a = analyseDice(thrown);
+    const DiceAnalysis a = lookUpAnalysis(thrown);
 
     auto pickFace = [&](int faceIndex) {
         for (int i = 0; i < count; ++i) {
