@@ -2,6 +2,7 @@
 // tick, choosing its dice with the game's own scoring rules.
 #include "core/computer.h"
 
+#include <bit>
 #include <cctype>
 #include <cstring>
 
@@ -31,7 +32,17 @@ void shiftQueue() {
     int n = computerActionCount;
     if (n < 0) n = 0;
     if (n > COMPUTER_QUEUE_SIZE - 1) n = COMPUTER_QUEUE_SIZE - 1;
-    for (int i = 0; i < n; ++i) computerActions[i] = computerActions[i + 1];
+    // A plan is at most eleven entries: those move as one block of twelve, of which the entries
+    // past the count keep their values, so no loop runs for as many rounds as the queue is long.
+    constexpr int block = 12;
+    static_assert(block < COMPUTER_QUEUE_SIZE);
+    if (n <= block) {
+        int32_t next[block];
+        for (int i = 0; i < block; ++i) next[i] = computerActions[i + 1];
+        for (int i = 0; i < block; ++i) computerActions[i] = i < n ? next[i] : computerActions[i];
+    } else {
+        for (int i = 0; i < n; ++i) computerActions[i] = computerActions[i + 1];
+    }
     computerActions[n] = CA_EMPTY;
 }
 
@@ -138,31 +149,33 @@ ComputerHold planComputerHold(const DiceArea& area) {
     if (count < 0) count = 0;
     if (count > 6) count = 6;
     DiceArea thrown{};
-    for (int i = 0; i < count; ++i) thrown.dice[i] = area.dice[i];
+    for (int i = 0; i < 6; ++i) thrown.dice[i] = i < count ? area.dice[i] : 0;
     thrown.count = count;
     const DiceAnalysis a = lookUpAnalysis(thrown);
 
-    auto pickFace = [&](int faceIndex) {
-        for (int i = 0; i < count; ++i) {
-            if (thrown.dice[i] == faceIndex + 1) hold.picked[i] = 1;
-        }
+    // Bit f of faceBit[i] stands for slot i showing face index f (none for an empty slot), so
+    // the slots showing a face are found without a test on every die.
+    unsigned faceBit[6];
+    for (int i = 0; i < 6; ++i) {
+        const unsigned index = static_cast<unsigned>(thrown.dice[i]) - 1u;
+        faceBit[i] = index < 6u ? 1u << index : 0u;
+    }
+    auto pickFaces = [&](unsigned faces) {
+        for (int i = 0; i < 6; ++i) hold.picked[i] |= (faceBit[i] & faces) != 0 ? 1 : 0;
     };
     auto pickFirst = [&](int faceIndex) {
-        for (int i = 0; i < count; ++i) {
-            if (thrown.dice[i] == faceIndex + 1) {
-                hold.picked[i] = 1;
-                return;
-            }
-        }
+        unsigned slots = 0;
+        for (int i = 0; i < 6; ++i) slots |= ((faceBit[i] >> faceIndex) & 1u) << i;
+        if (slots != 0) hold.picked[std::countr_zero(slots)] = 1;
     };
 
     // Every n of a kind and the collected kind are taken; the working score only gates the
     // single 1's and 5's below.
     int32_t score = a.kindPoints;
     int used = a.kindDice;
-    for (int f = 0; f < 6; ++f) {
-        if (a.kindFace[f]) pickFace(f);
-    }
+    unsigned kinds = 0;
+    for (int f = 0; f < 6; ++f) kinds |= a.kindFace[f] != 0 ? 1u << f : 0u;
+    pickFaces(kinds);
     // Chasing: every die set aside so far in this set was a single 1 held on its own.
     bool chasing = false;
     bool onePicked = false;
@@ -181,13 +194,10 @@ ComputerHold planComputerHold(const DiceArea& area) {
         score += 50 * a.singleFives;
     }
     if (a.threePairs && (!a.kindScored || score < 750)) used = 6;
-    if (used == count) {
-        for (int i = 0; i < count; ++i) hold.picked[i] = 1;
-    }
-    if (count <= 3 && !chasing) {
-        pickFace(0);
-        pickFace(4);
-    }
+    const bool all = used == count;
+    for (int i = 0; i < 6; ++i) hold.picked[i] |= all && i < count ? 1 : 0;
+    // With three dice or fewer every 1 and 5 is held.
+    pickFaces(count <= 3 && !chasing ? 1u << 0 | 1u << 4 : 0u);
     hold.used = used;
     hold.chasing = chasing ? 1 : 0;
     return hold;

@@ -56,10 +56,10 @@ bool inRowBox(const BoardRect (&slots)[6], int x, int y) {
     return x > slots[0].left && x < slots[5].right && y > slots[0].top && y < slots[0].bottom;
 }
 int slotAt(const BoardRect (&slots)[6], int x) {
-    for (int i = 0; i < 6; ++i) {
-        if (x > slots[i].left && x < slots[i].right) return i;
-    }
-    return -1;
+    // The first slot that holds x, found without a branch on every slot.
+    int hit = -1;
+    for (int i = 5; i >= 0; --i) hit = x > slots[i].left && x < slots[i].right ? i : hit;
+    return hit;
 }
 
 void moveDie(DiceArea& from, DiceArea& to, int slot) {
@@ -90,9 +90,10 @@ void endOfGame() {
 }
 
 void bigThrowSounds() {
-    int cnt[6] = {0, 0, 0, 0, 0, 0};
+    int cnt[7] = {0, 0, 0, 0, 0, 0, 0};  // the last one takes the empty slots
     for (int v : turnState.rollArea.dice) {
-        if (v >= 1 && v <= 6) ++cnt[v - 1];
+        const unsigned index = static_cast<unsigned>(v) - 1u;
+        ++cnt[index < 6u ? index : 6u];
     }
     const int32_t rp = turnState.rollPoints;
     if (rp == 5000 || rp == 4500) {

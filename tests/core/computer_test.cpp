@@ -220,6 +220,22 @@ TEST_F(Computer_, ThirtyEntriesHoldTheLongestPlan) {
     EXPECT_LE(computerActionCount, COMPUTER_QUEUE_SIZE);
 }
 
+// A pause moves the pending entries up by one and empties the last; entries past the count keep
+// whatever they hold, at every count up to the whole queue.
+TEST_F(Computer_, APauseMovesOnlyThePendingEntries) {
+    for (int count : {1, 2, 5, 11, 12, 13, 14, 20, 29, 30}) {
+        for (int i = 0; i < COMPUTER_QUEUE_SIZE; ++i) computerActions[i] = 100 + i;
+        computerActions[0] = CA_PAUSE;
+        computerActionCount = count;
+        computerTick();
+        ASSERT_EQ(computerActionCount, count - 1);
+        for (int i = 0; i < COMPUTER_QUEUE_SIZE; ++i) {
+            const int expected = i < count - 1 ? 100 + i + 1 : i == count - 1 ? CA_EMPTY : 100 + i;
+            EXPECT_EQ(computerActions[i], expected) << "count " << count << " entry " << i;
+        }
+    }
+}
+
 TEST(ComputerNames, TheTableInOrder) {
     EXPECT_STREQ(computerNames[0], "R2D2");
     EXPECT_STREQ(computerNames[9], "Computer");
