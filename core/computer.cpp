@@ -101,29 +101,30 @@ bool decideToRoll(const ComputerHold& hold, int count) {
     }
     if (hold.used == count && !final) return true;
 
-    // Every tier draws its numbers when reached, whether or not T lies in it.
+    // Every tier draws its numbers when reached, whether or not T lies in it. The tests of T come
+    // first: they are the same from throw to throw far more often than the drawn numbers.
     bool applies;
     int r = randomNumber();
-    if (r % 4 == 0 && R < 3) {
+    if (R < 3 && r % 4 == 0) {
         applies = true;
     } else {
         applies = randomNumber() % 3 == 0 && R >= 3;
     }
-    if (applies && T >= 1550 && T < 2050 && !final) return true;
+    if (T >= 1550 && T < 2050 && !final && applies) return true;
 
     r = randomNumber();
-    if (r % 3 == 0 && R < 3) {
+    if (R < 3 && r % 3 == 0) {
         applies = true;
     } else {
         applies = randomNumber() % 2 == 0 && R >= 3;
     }
-    if (applies && T >= 900 && T < 1550 && !final) return true;
+    if (T >= 900 && T < 1550 && !final && applies) return true;
 
     applies = randomNumber() % 2 == 0 || lead > 1000;
-    if (applies && T >= 650 && T < 900 && !final) return true;
+    if (T >= 650 && T < 900 && !final && applies) return true;
 
     applies = randomNumber() % 2 == 0 || R > 3;
-    if (applies && T >= 300 && T < 650 && !final) return true;
+    if (T >= 300 && T < 650 && !final && applies) return true;
 
     if (T >= 300) return false;
     if (R <= 1 && randomNumber() % 3 == 0) return false;
@@ -207,13 +208,18 @@ int planComputerMove(const DiceArea& area) {
     const ComputerHold hold = planComputerHold(area);
     int count = area.count < 0 ? 0 : (area.count > 6 ? 6 : area.count);
     if (!decideToRoll(hold, count)) return 0;
-    int n = 0;
-    computerActions[n++] = CA_PAUSE;
-    computerActions[n++] = CA_PAUSE;
+    // The clicks are gathered first and written as one block of six, of which the entries past
+    // the last click keep their values, as if written one by one.
+    int32_t clicks[6];
+    int k = 0;
     for (int i = 0; i < 6; ++i) {
-        if (hold.picked[i]) computerActions[n++] = CA_CLICK0 + i;
+        clicks[k] = CA_CLICK0 + i;
+        k += hold.picked[i] != 0 ? 1 : 0;
     }
-    return n;
+    computerActions[0] = CA_PAUSE;
+    computerActions[1] = CA_PAUSE;
+    for (int i = 0; i < 6; ++i) computerActions[2 + i] = i < k ? clicks[i] : computerActions[2 + i];
+    return 2 + k;
 }
 
 void computerTick() {

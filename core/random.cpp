@@ -10,20 +10,18 @@
 namespace {
 // The 32-bit Mersenne twister (mt19937) word for word as the standard defines std::mt19937, kept
 // here so that the words come from a block: a whole state's worth is twisted and tempered at
-// once, in loops with no dependence from one word to the next, and a draw is then one load.
+// once, in loops with no dependence from one word to the next, into randomBlock::words, from
+// which the draws (inline, in the header) take one word at a time.
 class Twister {
 public:
-    static constexpr int N = 624;
+    static constexpr int N = randomBlock::size;
     static constexpr int M = 397;
 
-    constexpr explicit Twister(uint32_t s) { seed(s); }
+    constexpr explicit Twister(uint32_t s) { setState(s); }
 
-    constexpr void seed(uint32_t s) {
-        state_[0] = s;
-        for (int i = 1; i < N; ++i)
-            state_[i] =
-                1812433253u * (state_[i - 1] ^ (state_[i - 1] >> 30)) + static_cast<uint32_t>(i);
-        next_ = N;
+    void seed(uint32_t s) {
+        setState(s);
+        randomBlock::next = N;
     }
 
     // As std::mt19937::seed(seq): the state is the sequence's first 624 words, and a state whose
@@ -33,12 +31,26 @@ public:
         bool zero = (state_[0] & upperMask) == 0;
         for (int i = 1; i < N && zero; ++i) zero = state_[i] == 0;
         if (zero) state_[0] = 0x80000000u;
-        next_ = N;
+        randomBlock::next = N;
     }
 
-    uint32_t operator()() {
-        if (next_ >= N) refill();
-        return out_[next_++];
+    // Twists the state into the next one and tempers it into the block.
+    void refill() {
+        uint32_t* s = state_;
+        // Words 0..226 read words not yet twisted in this pass, the rest words 227 back that are.
+        for (int i = 0; i < N - M; ++i) s[i] = twist(s[i], s[i + 1], s[i + M]);
+        for (int i = N - M; i < N - 1; ++i) s[i] = twist(s[i], s[i + 1], s[i + M - N]);
+        s[N - 1] = twist(s[N - 1], s[0], s[M - 1]);
+        uint32_t* out = randomBlock::words;
+        for (int i = 0; i < N; ++i) {
+            uint32_t y = s[i];
+            y ^= y >> 11;
+            y ^= (y << 7) & 0x9d2c5680u;
+            y ^= (y << 15) & 0xefc60000u;
+            y ^= y >> 18;
+            out[i] = y;
+        }
+        randomBlock::next = 0;
     }
 
 private:
@@ -51,57 +63,34 @@ private:
         return far ^ (y >> 1) ^ ((0u - (y & 1u)) & matrix);
     }
 
-    void refill() {
-        uint32_t* s = state_;
-        // Words 0..226 read words not yet twisted in this pass, the rest words 227 back that are.
-        for (int i = 0; i < N - M; ++i) s[i] = twist(s[i], s[i + 1], s[i + M]);
-        for (int i = N - M; i < N - 1; ++i) s[i] = twist(s[i], s[i + 1], s[i + M - N]);
-        s[N - 1] = twist(s[N - 1], s[0], s[M - 1]);
-        for (int i = 0; i < N; ++i) {
-            uint32_t y = s[i];
-            y ^= y >> 11;
-            y ^= (y << 7) & 0x9d2c5680u;
-            y ^= (y << 15) & 0xefc60000u;
-            y ^= y >> 18;
-            out_[i] = y;
-        }
-        next_ = 0;
+    constexpr void setState(uint32_t s) {
+        state_[0] = s;
+        for (int i = 1; i < N; ++i)
+            state_[i] =
+                1812433253u * (state_[i - 1] ^ (state_[i - 1] >> 30)) + static_cast<uint32_t>(i);
     }
 
     uint32_t state_[N] = {};
-    uint32_t out_[N] = {};  // the tempered words of the current state
-    int next_ = N;          // the next word of out_ to hand out; N when a pass is due
 };
 
 // One engine for the whole program, set up before main runs: no first-use check on every draw.
 constinit Twister engine(5489u);
 
-// Lemire's method: the high half of word * n is uniform over 0..n-1 once the words whose low
-// half falls below 2^32 mod n are thrown away. That remainder is only worked out when the low
-// half is small enough to need it; for a power of two it is 0 and nothing is rejected.
-template <typename Next>
-inline uint32_t mapWords(uint32_t n, Next next) {
-    uint64_t m = static_cast<uint64_t>(next()) * n;
-    uint32_t low = static_cast<uint32_t>(m);
-    if (low < n) {
-        const uint32_t threshold = (0u - n) % n;
-        while (low < threshold) {
-            m = static_cast<uint64_t>(next()) * n;
-            low = static_cast<uint32_t>(m);
-        }
-    }
-    return static_cast<uint32_t>(m >> 32);
-}
-
-// The game's draws: the same mapping, with the engine's words taken directly (n > 0).
-inline uint32_t drawBelow(uint32_t n) {
-    return mapWords(n, [] { return engine(); });
-}
 }  // namespace
+
+namespace randomBlock {
+uint32_t words[size] = {};
+int next = size;
+
+uint32_t refillAndTake() {
+    engine.refill();
+    return words[next++];
+}
+}  // namespace randomBlock
 
 uint32_t mapToRange(uint32_t n, uint32_t (*next)(void*), void* context) {
     if (n == 0) return 0;
-    return mapWords(n, [&] { return next(context); });
+    return randomBlock::mapWords(n, [&] { return next(context); });
 }
 
 void seedRandom(uint32_t seed) {
@@ -119,23 +108,6 @@ void seedRandomFromEntropy() {
     const uint32_t words[8] = {device(), device(), device(), device(),
                                device(), device(), device(), device()};
     seedRandomFromWords(words, 8);
-}
-
-uint32_t randomWord() {
-    return engine();
-}
-
-int randomNumber() {
-    return static_cast<int>(drawBelow(32768));
-}
-
-int randomFace() {
-    return 1 + static_cast<int>(drawBelow(6));
-}
-
-int randomBelow(int n) {
-    if (n < 1) return 0;
-    return static_cast<int>(drawBelow(static_cast<uint32_t>(n)));
 }
 
 bool parseSeed(const char* text, uint32_t* out) {
