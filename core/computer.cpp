@@ -2,7 +2,6 @@
 // tick, choosing its dice with the game's own scoring rules.
 #include "core/computer.h"
 
-#include <bit>
 #include <cctype>
 #include <cstring>
 
@@ -154,20 +153,20 @@ ComputerHold planComputerHold(const DiceArea& area) {
     thrown.count = count;
     const DiceAnalysis a = lookUpAnalysis(thrown);
 
-    // Bit f of faceBit[i] stands for slot i showing face index f (none for an empty slot), so
-    // the slots showing a face are found without a test on every die.
-    unsigned faceBit[6];
+    // Bit i of slotsOf[f] stands for slot i showing face index f (empty slots show none), so the
+    // dice to hold gather as one mask of slots, without a test on every die.
+    unsigned slotsOf[7] = {0, 0, 0, 0, 0, 0, 0};  // the last one takes the empty slots
     for (int i = 0; i < 6; ++i) {
         const unsigned index = static_cast<unsigned>(thrown.dice[i]) - 1u;
-        faceBit[i] = index < 6u ? 1u << index : 0u;
+        slotsOf[index < 6u ? index : 6u] |= 1u << i;
     }
+    unsigned picked = 0;
     auto pickFaces = [&](unsigned faces) {
-        for (int i = 0; i < 6; ++i) hold.picked[i] |= (faceBit[i] & faces) != 0 ? 1 : 0;
+        for (int f = 0; f < 6; ++f) picked |= (faces >> f) & 1u ? slotsOf[f] : 0u;
     };
     auto pickFirst = [&](int faceIndex) {
-        unsigned slots = 0;
-        for (int i = 0; i < 6; ++i) slots |= ((faceBit[i] >> faceIndex) & 1u) << i;
-        if (slots != 0) hold.picked[std::countr_zero(slots)] = 1;
+        const unsigned slots = slotsOf[faceIndex];
+        picked |= slots & (0u - slots);  // the lowest slot
     };
 
     // Every n of a kind and the collected kind are taken; the working score only gates the
@@ -195,10 +194,10 @@ ComputerHold planComputerHold(const DiceArea& area) {
         score += 50 * a.singleFives;
     }
     if (a.threePairs && (!a.kindScored || score < 750)) used = 6;
-    const bool all = used == count;
-    for (int i = 0; i < 6; ++i) hold.picked[i] |= all && i < count ? 1 : 0;
+    if (used == count) picked |= (1u << count) - 1u;
     // With three dice or fewer every 1 and 5 is held.
-    pickFaces(count <= 3 && !chasing ? 1u << 0 | 1u << 4 : 0u);
+    if (count <= 3 && !chasing) picked |= slotsOf[0] | slotsOf[4];
+    for (int i = 0; i < 6; ++i) hold.picked[i] = static_cast<int>((picked >> i) & 1u);
     hold.used = used;
     hold.chasing = chasing ? 1 : 0;
     return hold;

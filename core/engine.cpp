@@ -71,6 +71,19 @@ void moveDie(DiceArea& from, DiceArea& to, int slot) {
     ++to.count;
 }
 
+// moveDie for every slot of from that shows the face v, worked out for all six slots at once.
+void moveFaceDice(DiceArea& from, DiceArea& to, int v) {
+    int moved = 0;
+    for (int i = 0; i < 6; ++i) {
+        const bool move = from.dice[i] == v && v != 0 && to.dice[i] == 0;
+        to.dice[i] = move ? from.dice[i] : to.dice[i];
+        from.dice[i] = move ? 0 : from.dice[i];
+        moved += move ? 1 : 0;
+    }
+    from.count -= moved;
+    to.count += moved;
+}
+
 void announceUp() {
     if (hooksShowTexts()) formatText(statusText, STATUS_SIZE, "%.19s you are up.", current().name);
     gameHooks.drawStatusLine();
@@ -194,9 +207,7 @@ int selectDieAt(int16_t x, int16_t y) {
                 for (int d : t.rollArea.dice) same += d == v ? 1 : 0;
             }
             if (same >= 3) {
-                for (int i = 0; i < 6; ++i) {
-                    if (t.rollArea.dice[i] == v) moveDie(t.rollArea, t.holdArea, i);
-                }
+                moveFaceDice(t.rollArea, t.holdArea, v);
             } else {
                 moveDie(t.rollArea, t.holdArea, hit);
             }
@@ -241,15 +252,24 @@ void throwDice(int n) {
 
 void setAsideHeldDice() {
     TurnState& t = turnState;
+    // Worked out without a branch on each die: a die with no room in the row (a row that came
+    // in mail may be full, or hold a nonsense count) goes to a spare slot and is dropped.
+    int32_t row[7];
+    for (int i = 0; i < 6; ++i) row[i] = t.setAside.dice[i];
+    int n = t.setAside.count;
+    int taken = 0;
     for (int i = 0; i < 6; ++i) {
-        if (t.holdArea.dice[i] == 0) continue;
-        if (t.setAside.count >= 0 && t.setAside.count < 6) {
-            t.setAside.dice[t.setAside.count] = t.holdArea.dice[i];
-            ++t.setAside.count;
-        }
+        const int32_t d = t.holdArea.dice[i];
+        const int held = d != 0;
+        const int put = held & (static_cast<unsigned>(n) < 6u);
+        row[6 + (n - 6) * put] = d;
+        n += put;
+        taken += held;
         t.holdArea.dice[i] = 0;
-        --t.holdArea.count;
     }
+    for (int i = 0; i < 6; ++i) t.setAside.dice[i] = row[i];
+    t.setAside.count = n;
+    t.holdArea.count -= taken;
     gameHooks.drawHoldArea();
     gameHooks.drawSetAsideArea();
 }

@@ -635,6 +635,57 @@ TEST_F(Turn, ClicksNeverDropADieOnAnother) {
     rightClickHold(0);
     EXPECT_EQ(faces(turnState.holdArea), (std::vector<int>{0, 4, 0, 0, 0, 0}));
     EXPECT_EQ(turnState.rollArea.count + turnState.holdArea.count, 7);
+
+    // A click on one of a kind moves the group, but not onto the full column.
+    resetTurn();
+    ASSERT_EQ(rollFaces({5, 5, 2, 5, 3, 1}), 1);
+    turnState.holdArea.dice[1] = 4;
+    turnState.holdArea.count = 1;
+    clickRoll(0);
+    EXPECT_EQ(faces(turnState.holdArea), (std::vector<int>{5, 4, 0, 5, 0, 0}));
+    EXPECT_EQ(faces(turnState.rollArea), (std::vector<int>{0, 5, 2, 0, 3, 1}));
+    EXPECT_EQ(turnState.holdArea.count, 3);
+    EXPECT_EQ(turnState.rollArea.count, 4);
+}
+
+// Setting the held dice aside, against the rule written out die by die: each held die, slot by
+// slot, goes onto the end of the row while the row has room (a row from mail may be full or hold
+// a nonsense count) and leaves the HOLD area either way.
+TEST_F(Turn, HeldDiceGoOntoTheEndOfTheRowWhileItHasRoom) {
+    const std::vector<std::vector<int>> holds = {
+        {0, 0, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 0}, {0, 1, 0, 1, 0, 1},
+        {4, 4, 4, 0, 0, 0}, {0, 0, 0, 0, 0, 3}, {2, 3, 4, 5, 6, 1},
+    };
+    for (const std::vector<int>& held : holds) {
+        for (int rowCount : {0, 1, 3, 5, 6, 7, -1}) {
+            DiceArea hold{};
+            for (int i = 0; i < 6; ++i) {
+                hold.dice[i] = held[static_cast<size_t>(i)];
+                hold.count += hold.dice[i] != 0 ? 1 : 0;
+            }
+            DiceArea row{};
+            for (int i = 0; i < 6; ++i) row.dice[i] = i < rowCount ? 6 - i : 0;
+            row.count = rowCount;
+
+            DiceArea expectedHold = hold;
+            DiceArea expectedRow = row;
+            for (int i = 0; i < 6; ++i) {
+                if (expectedHold.dice[i] == 0) continue;
+                if (expectedRow.count >= 0 && expectedRow.count < 6)
+                    expectedRow.dice[expectedRow.count++] = expectedHold.dice[i];
+                expectedHold.dice[i] = 0;
+                --expectedHold.count;
+            }
+
+            turnState.holdArea = hold;
+            turnState.setAside = row;
+            setAsideHeldDice();
+            EXPECT_EQ(faces(turnState.holdArea), faces(expectedHold)) << rowCount;
+            EXPECT_EQ(turnState.holdArea.count, expectedHold.count) << rowCount;
+            EXPECT_EQ(faces(turnState.setAside), faces(expectedRow)) << rowCount;
+            EXPECT_EQ(turnState.setAside.count, expectedRow.count) << rowCount;
+        }
+    }
 }
 
 // Everything the engine asks of the program over whole seeded games of computers, as one digest:
