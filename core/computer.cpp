@@ -151,7 +151,8 @@ ComputerHold planComputerHold(const DiceArea& area) {
     DiceArea thrown{};
     for (int i = 0; i < 6; ++i) thrown.dice[i] = i < count ? area.dice[i] : 0;
     thrown.count = count;
-    const DiceAnalysis a = lookUpAnalysis(thrown);
+    // The table's entry in place: the count field and the single-1 holds are not read here.
+    const DiceAnalysis& a = diceTable::find(thrown, diceTable::setMemory());
 
     // Bit i of slotsOf[f] stands for slot i showing face index f (empty slots show none), so the
     // dice to hold gather as one mask of slots, without a test on every die.

@@ -168,6 +168,15 @@ const DiceAnalysis* buildBlock(int twos, int state) {
     blocks[twos][state] = block;
     return block;
 }
+
+const DiceAnalysis& analyseOddGroup(const DiceArea& dice, const SetMemory& memory) {
+    static DiceAnalysis odd;
+    int cnt[6];
+    countFaces(dice, cnt);
+    odd = analyseCounts(cnt, dice.count, gameOptions.twosRule != 0,
+                        SetMemory{memory.face, memory.count, 0});
+    return odd;
+}
 }  // namespace diceTable
 
 DiceAnalysis analyseDice(const DiceArea& dice) {
@@ -177,8 +186,8 @@ DiceAnalysis analyseDice(const DiceArea& dice) {
 }
 
 namespace {
-// What a mode makes of a group's analysis.
-int32_t scoreAnalysis(int holdMode, const DiceAnalysis& a) {
+// What a mode makes of a group's analysis, given its count field and the single-1 holds.
+int32_t scoreAnalysis(int holdMode, const DiceAnalysis& a, int32_t count, int singleOneHolds) {
     const int8_t* cnt = a.faces;
     turnState.bustFlag = 1;
 
@@ -199,16 +208,16 @@ int32_t scoreAnalysis(int holdMode, const DiceAnalysis& a) {
         }
     }
 
-    if (a.singleOneHolds == 6) points = 4500;
+    if (singleOneHolds == 6) points = 4500;
 
-    if (holdMode && used != a.count) points = 0;
+    if (holdMode && used != count) points = 0;
 
     if (points > 0) {
         turnState.bustFlag = 0;
         if (holdMode) {
             turnState.carryFace = a.carryFace;
             turnState.carryCount = a.carryCount;
-            turnState.singleOneHolds = a.singleOneHolds;
+            turnState.singleOneHolds = singleOneHolds;
         }
     }
     return points;
@@ -216,9 +225,12 @@ int32_t scoreAnalysis(int holdMode, const DiceAnalysis& a) {
 }  // namespace
 
 int32_t scoreDice(DiceArea dice, int holdMode) {
-    return scoreAnalysis(holdMode, lookUpAnalysis(dice));
+    const SetMemory memory = diceTable::setMemory();
+    const DiceAnalysis& a = diceTable::find(dice, memory);
+    return scoreAnalysis(holdMode, a, dice.count, a.singleOneHolds + memory.singleOneHolds);
 }
 
 int32_t scoreDiceByRules(DiceArea dice, int holdMode) {
-    return scoreAnalysis(holdMode, analyseDice(dice));
+    const DiceAnalysis a = analyseDice(dice);
+    return scoreAnalysis(holdMode, a, a.count, a.singleOneHolds);
 }

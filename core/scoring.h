@@ -96,18 +96,27 @@ inline int codeOf(const DiceArea& dice) {
 }
 }  // namespace diceTable
 
-inline DiceAnalysis lookUpAnalysis(const DiceArea& dice) {
-    using namespace diceTable;
+namespace diceTable {
+// A group's analysis as the table holds it, read in place: all of analyseDice's result but the
+// count field (the group's own dice) and singleOneHolds (only the hold this group adds, without
+// the set memory's). Six dice whose count field says otherwise are no straight and no three
+// pairs: their analysis is made by the rules into a spare entry.
+const DiceAnalysis& analyseOddGroup(const DiceArea& dice, const SetMemory& memory);
+inline const DiceAnalysis& find(const DiceArea& dice, const SetMemory& memory) {
     const int group = keys.groupOfCode[codeOf(dice)];
-    // Six dice whose count field says otherwise are no straight and no three pairs.
-    if (keys.diceOfGroup[group] == 6 && dice.count != 6) return analyseDice(dice);
+    if (keys.diceOfGroup[group] == 6 && dice.count != 6) return analyseOddGroup(dice, memory);
     const int twos = gameOptions.twosRule != 0;
     tripleBase[1] = twos ? 0 : 200;
-    const SetMemory memory = setMemory();
     const int state = memory.face < 0 ? 0 : 1 + memory.face * 7 + memory.count;
     const DiceAnalysis* block = blocks[twos][state];
     if (block == nullptr) block = buildBlock(twos, state);
-    DiceAnalysis a = block[group];
+    return block[group];
+}
+}  // namespace diceTable
+
+inline DiceAnalysis lookUpAnalysis(const DiceArea& dice) {
+    const diceTable::SetMemory memory = diceTable::setMemory();
+    DiceAnalysis a = diceTable::find(dice, memory);
     a.count = dice.count;
     a.singleOneHolds = static_cast<int8_t>(a.singleOneHolds + memory.singleOneHolds);
     return a;
