@@ -141,8 +141,7 @@ constexpr diceTable::Keys makeKeys() {
             code += cnt[i] * diceTable::faceWeight[i + 1];
             total += cnt[i];
         }
-        k.groupOfCode[code] = static_cast<uint16_t>(group);
-        k.diceOfGroup[group] = static_cast<uint8_t>(total);
+        k.groupOfCode[code] = static_cast<uint16_t>(group | total << diceTable::diceShift);
     });
     return k;
 }

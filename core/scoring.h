@@ -61,9 +61,12 @@ constexpr int memoryStates = 1 + 6 * 7;
 constexpr int32_t faceWeight[7] = {0, 1, 7, 43, 154, 668, 2214};
 constexpr int codes = 6 * 2214 + 1;
 
+// A code's group in the low bits and the group's number of dice above them (codes no group makes:
+// group 0), so one load finds both.
+constexpr int diceShift = 10;
+static_assert(groups <= 1 << diceShift);
 struct Keys {
-    uint16_t groupOfCode[codes];  // the group a code stands for (codes no group makes: 0)
-    uint8_t diceOfGroup[groups];  // how many dice a group has
+    uint16_t groupOfCode[codes];
 };
 extern const Keys keys;
 
@@ -103,8 +106,9 @@ namespace diceTable {
 // pairs: their analysis is made by the rules into a spare entry.
 const DiceAnalysis& analyseOddGroup(const DiceArea& dice, const SetMemory& memory);
 inline const DiceAnalysis& find(const DiceArea& dice, const SetMemory& memory) {
-    const int group = keys.groupOfCode[codeOf(dice)];
-    if (keys.diceOfGroup[group] == 6 && dice.count != 6) return analyseOddGroup(dice, memory);
+    const int key = keys.groupOfCode[codeOf(dice)];
+    const int group = key & ((1 << diceShift) - 1);
+    if ((key >> diceShift) == 6 && dice.count != 6) return analyseOddGroup(dice, memory);
     const int twos = gameOptions.twosRule != 0;
     tripleBase[1] = twos ? 0 : 200;
     const int state = memory.face < 0 ? 0 : 1 + memory.face * 7 + memory.count;
