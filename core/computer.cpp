@@ -2,6 +2,7 @@
 // tick, choosing its dice with the game's own scoring rules.
 #include "core/computer.h"
 
+#include <bit>
 #include <cctype>
 #include <cstring>
 
@@ -208,18 +209,20 @@ int planComputerMove(const DiceArea& area) {
     const ComputerHold hold = planComputerHold(area);
     int count = area.count < 0 ? 0 : (area.count > 6 ? 6 : area.count);
     if (!decideToRoll(hold, count)) return 0;
-    // The clicks are gathered first and written as one block of six, of which the entries past
-    // the last click keep their values, as if written one by one.
-    int32_t clicks[6];
-    int k = 0;
-    for (int i = 0; i < 6; ++i) {
-        clicks[k] = CA_CLICK0 + i;
-        k += hold.picked[i] != 0 ? 1 : 0;
-    }
+    // The j-th click is the slot of the j-th picked die, found from a mask of the picked slots
+    // without a branch on each; the entries past the last click keep their values, as if the
+    // clicks were written one by one.
+    unsigned picked = 0;
+    for (int i = 0; i < 6; ++i) picked |= hold.picked[i] != 0 ? 1u << i : 0u;
+    const int clicks = std::popcount(picked);
     computerActions[0] = CA_PAUSE;
     computerActions[1] = CA_PAUSE;
-    for (int i = 0; i < 6; ++i) computerActions[2 + i] = i < k ? clicks[i] : computerActions[2 + i];
-    return 2 + k;
+    for (int j = 0; j < 6; ++j) {
+        const int slot = std::countr_zero(picked | 1u << 6);
+        computerActions[2 + j] = j < clicks ? CA_CLICK0 + slot : computerActions[2 + j];
+        picked &= picked - 1u;
+    }
+    return 2 + clicks;
 }
 
 void computerTick() {

@@ -254,20 +254,19 @@ void setAsideHeldDice() {
     TurnState& t = turnState;
     // Worked out without a branch on each die: a die with no room in the row (a row that came
     // in mail may be full, or hold a nonsense count) goes to a spare slot and is dropped.
-    int32_t row[7];
-    for (int i = 0; i < 6; ++i) row[i] = t.setAside.dice[i];
+    int32_t spare = 0;
     int n = t.setAside.count;
     int taken = 0;
     for (int i = 0; i < 6; ++i) {
         const int32_t d = t.holdArea.dice[i];
         const int held = d != 0;
         const int put = held & (static_cast<unsigned>(n) < 6u);
-        row[6 + (n - 6) * put] = d;
+        int32_t* slot = put ? &t.setAside.dice[put ? n : 0] : &spare;
+        *slot = d;
         n += put;
         taken += held;
         t.holdArea.dice[i] = 0;
     }
-    for (int i = 0; i < 6; ++i) t.setAside.dice[i] = row[i];
     t.setAside.count = n;
     t.holdArea.count -= taken;
     gameHooks.drawHoldArea();

@@ -100,10 +100,21 @@ TEST_F(Computer_, WithThreeDiceLeftItHoldsOnesAndFives) {
 TEST_F(Computer_, ARollDecisionQueuesPausesThenClicks) {
     lay({5, 5, 5, 1, 2, 3});
     turnState.standingTotal = 400;  // below the opening minimum: it must roll
+    for (int32_t& a : computerActions) a = 77;
     const int p = planComputerMove(turnState.rollArea);
     ASSERT_EQ(p, 5);
     EXPECT_EQ(std::vector<int>(computerActions, computerActions + 5),
               (std::vector<int>{CA_PAUSE, CA_PAUSE, 0, 1, 2}));
+    // Nothing past the clicks is written.
+    for (int i = p; i < COMPUTER_QUEUE_SIZE; ++i) EXPECT_EQ(computerActions[i], 77) << i;
+
+    // A shorter plan leaves the longer one's later clicks where they were.
+    resetTurn();
+    lay({1, 2, 5, 3, 4, 1});  // chasing single 1's: the first 1 alone
+    const int q = planComputerMove(turnState.rollArea);
+    ASSERT_EQ(q, 3);
+    EXPECT_EQ(std::vector<int>(computerActions, computerActions + 6),
+              (std::vector<int>{CA_PAUSE, CA_PAUSE, 0, 1, 2, 77}));
 }
 
 TEST_F(Computer_, FinalRoundKeepsRollingUntilInTheLeadEvenWithHotDice) {
