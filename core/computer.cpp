@@ -213,8 +213,11 @@ int planComputerMove(const DiceArea& area) {
     // without a branch on each; the entries past the last click keep their values, as if the
     // clicks were written one by one.
     unsigned picked = 0;
-    for (int i = 0; i < 6; ++i) picked |= hold.picked[i] != 0 ? 1u << i : 0u;
-    const int clicks = std::popcount(picked);
+    int clicks = 0;
+    for (int i = 0; i < 6; ++i) {
+        picked |= hold.picked[i] != 0 ? 1u << i : 0u;
+        clicks += hold.picked[i] != 0 ? 1 : 0;
+    }
     computerActions[0] = CA_PAUSE;
     computerActions[1] = CA_PAUSE;
     for (int j = 0; j < 6; ++j) {
