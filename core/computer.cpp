@@ -37,9 +37,13 @@ void shiftQueue() {
     constexpr int block = 12;
     static_assert(block < COMPUTER_QUEUE_SIZE);
     if (n <= block) {
-        int32_t next[block];
-        for (int i = 0; i < block; ++i) next[i] = computerActions[i + 1];
-        for (int i = 0; i < block; ++i) computerActions[i] = i < n ? next[i] : computerActions[i];
+        // One word at a time: a pending entry moves up, any other is written to a spare word, so
+        // no load reads across the small stores of the last tick or the last plan.
+        int32_t spare = 0;
+        for (int i = 0; i < block; ++i) {
+            int32_t* to = i < n ? &computerActions[i] : &spare;
+            *to = computerActions[i + 1];
+        }
     } else {
         for (int i = 0; i < n; ++i) computerActions[i] = computerActions[i + 1];
     }
