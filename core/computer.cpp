@@ -2,6 +2,7 @@
 // tick, choosing its dice with the game's own scoring rules.
 #include "core/computer.h"
 
+#include <bit>
 #include <cctype>
 #include <cstring>
 
@@ -31,7 +32,21 @@ void shiftQueue() {
     int n = computerActionCount;
     if (n < 0) n = 0;
     if (n > COMPUTER_QUEUE_SIZE - 1) n = COMPUTER_QUEUE_SIZE - 1;
-    for (int i = 0; i < n; ++i) computerActions[i] = computerActions[i + 1];
+    // A plan is at most eleven entries: those move as one block of twelve, of which the entries
+    // past the count keep their values, so no loop runs for as many rounds as the queue is long.
+    constexpr int block = 12;
+    static_assert(block < COMPUTER_QUEUE_SIZE);
+    if (n <= block) {
+        // One word at a time: a pending entry moves up, any other is written to a spare word, so
+        // no load reads across the small stores of the last tick or the last plan.
+        int32_t spare = 0;
+        for (int i = 0; i < block; ++i) {
+            int32_t* to = i < n ? &computerActions[i] : &spare;
+            *to = computerActions[i + 1];
+        }
+    } else {
+        for (int i = 0; i < n; ++i) computerActions[i] = computerActions[i + 1];
+    }
     computerActions[n] = CA_EMPTY;
 }
 
@@ -90,29 +105,30 @@ bool decideToRoll(const ComputerHold& hold, int count) {
     }
     if (hold.used == count && !final) return true;
 
-    // Every tier draws its numbers when reached, whether or not T lies in it.
+    // Every tier draws its numbers when reached, whether or not T lies in it. The tests of T come
+    // first: they are the same from throw to throw far more often than the drawn numbers.
     bool applies;
     int r = randomNumber();
-    if (r % 4 == 0 && R < 3) {
+    if (R < 3 && r % 4 == 0) {
         applies = true;
     } else {
         applies = randomNumber() % 3 == 0 && R >= 3;
     }
-    if (applies && T >= 1550 && T < 2050 && !final) return true;
+    if (T >= 1550 && T < 2050 && !final && applies) return true;
 
     r = randomNumber();
-    if (r % 3 == 0 && R < 3) {
+    if (R < 3 && r % 3 == 0) {
         applies = true;
     } else {
         applies = randomNumber() % 2 == 0 && R >= 3;
     }
-    if (applies && T >= 900 && T < 1550 && !final) return true;
+    if (T >= 900 && T < 1550 && !final && applies) return true;
 
     applies = randomNumber() % 2 == 0 || lead > 1000;
-    if (applies && T >= 650 && T < 900 && !final) return true;
+    if (T >= 650 && T < 900 && !final && applies) return true;
 
     applies = randomNumber() % 2 == 0 || R > 3;
-    if (applies && T >= 300 && T < 650 && !final) return true;
+    if (T >= 300 && T < 650 && !final && applies) return true;
 
     if (T >= 300) return false;
     if (R <= 1 && randomNumber() % 3 == 0) return false;
@@ -138,31 +154,34 @@ ComputerHold planComputerHold(const DiceArea& area) {
     if (count < 0) count = 0;
     if (count > 6) count = 6;
     DiceArea thrown{};
-    for (int i = 0; i < count; ++i) thrown.dice[i] = area.dice[i];
+    for (int i = 0; i < 6; ++i) thrown.dice[i] = i < count ? area.dice[i] : 0;
     thrown.count = count;
-    const DiceAnalysis a = analyseDice(thrown);
+    // The table's entry in place: the count field and the single-1 holds are not read here.
+    const DiceAnalysis& a = diceTable::find(thrown, diceTable::setMemory());
 
-    auto pickFace = [&](int faceIndex) {
-        for (int i = 0; i < count; ++i) {
-            if (thrown.dice[i] == faceIndex + 1) hold.picked[i] = 1;
-        }
+    // Bit i of slotsOf[f] stands for slot i showing face index f (empty slots show none), so the
+    // dice to hold gather as one mask of slots, without a test on every die.
+    unsigned slotsOf[7] = {0, 0, 0, 0, 0, 0, 0};  // the last one takes the empty slots
+    for (int i = 0; i < 6; ++i) {
+        const unsigned index = static_cast<unsigned>(thrown.dice[i]) - 1u;
+        slotsOf[index < 6u ? index : 6u] |= 1u << i;
+    }
+    unsigned picked = 0;
+    auto pickFaces = [&](unsigned faces) {
+        for (int f = 0; f < 6; ++f) picked |= (faces >> f) & 1u ? slotsOf[f] : 0u;
     };
     auto pickFirst = [&](int faceIndex) {
-        for (int i = 0; i < count; ++i) {
-            if (thrown.dice[i] == faceIndex + 1) {
-                hold.picked[i] = 1;
-                return;
-            }
-        }
+        const unsigned slots = slotsOf[faceIndex];
+        picked |= slots & (0u - slots);  // the lowest slot
     };
 
     // Every n of a kind and the collected kind are taken; the working score only gates the
     // single 1's and 5's below.
     int32_t score = a.kindPoints;
     int used = a.kindDice;
-    for (int f = 0; f < 6; ++f) {
-        if (a.kindFace[f]) pickFace(f);
-    }
+    unsigned kinds = 0;
+    for (int f = 0; f < 6; ++f) kinds |= a.kindFace[f] != 0 ? 1u << f : 0u;
+    pickFaces(kinds);
     // Chasing: every die set aside so far in this set was a single 1 held on its own.
     bool chasing = false;
     bool onePicked = false;
@@ -181,13 +200,10 @@ ComputerHold planComputerHold(const DiceArea& area) {
         score += 50 * a.singleFives;
     }
     if (a.threePairs && (!a.kindScored || score < 750)) used = 6;
-    if (used == count) {
-        for (int i = 0; i < count; ++i) hold.picked[i] = 1;
-    }
-    if (count <= 3 && !chasing) {
-        pickFace(0);
-        pickFace(4);
-    }
+    if (used == count) picked |= (1u << count) - 1u;
+    // With three dice or fewer every 1 and 5 is held.
+    if (count <= 3 && !chasing) picked |= slotsOf[0] | slotsOf[4];
+    for (int i = 0; i < 6; ++i) hold.picked[i] = static_cast<int>((picked >> i) & 1u);
     hold.used = used;
     hold.chasing = chasing ? 1 : 0;
     return hold;
@@ -197,13 +213,23 @@ int planComputerMove(const DiceArea& area) {
     const ComputerHold hold = planComputerHold(area);
     int count = area.count < 0 ? 0 : (area.count > 6 ? 6 : area.count);
     if (!decideToRoll(hold, count)) return 0;
-    int n = 0;
-    computerActions[n++] = CA_PAUSE;
-    computerActions[n++] = CA_PAUSE;
+    // The j-th click is the slot of the j-th picked die, found from a mask of the picked slots
+    // without a branch on each; the entries past the last click keep their values, as if the
+    // clicks were written one by one.
+    unsigned picked = 0;
+    int clicks = 0;
     for (int i = 0; i < 6; ++i) {
-        if (hold.picked[i]) computerActions[n++] = CA_CLICK0 + i;
+        picked |= hold.picked[i] != 0 ? 1u << i : 0u;
+        clicks += hold.picked[i] != 0 ? 1 : 0;
     }
-    return n;
+    computerActions[0] = CA_PAUSE;
+    computerActions[1] = CA_PAUSE;
+    for (int j = 0; j < 6; ++j) {
+        const int slot = std::countr_zero(picked | 1u << 6);
+        computerActions[2 + j] = j < clicks ? CA_CLICK0 + slot : computerActions[2 + j];
+        picked &= picked - 1u;
+    }
+    return 2 + clicks;
 }
 
 void computerTick() {

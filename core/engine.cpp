@@ -56,10 +56,10 @@ bool inRowBox(const BoardRect (&slots)[6], int x, int y) {
     return x > slots[0].left && x < slots[5].right && y > slots[0].top && y < slots[0].bottom;
 }
 int slotAt(const BoardRect (&slots)[6], int x) {
-    for (int i = 0; i < 6; ++i) {
-        if (x > slots[i].left && x < slots[i].right) return i;
-    }
-    return -1;
+    // The first slot that holds x, found without a branch on every slot.
+    int hit = -1;
+    for (int i = 5; i >= 0; --i) hit = x > slots[i].left && x < slots[i].right ? i : hit;
+    return hit;
 }
 
 void moveDie(DiceArea& from, DiceArea& to, int slot) {
@@ -69,6 +69,19 @@ void moveDie(DiceArea& from, DiceArea& to, int slot) {
     from.dice[slot] = 0;
     --from.count;
     ++to.count;
+}
+
+// moveDie for every slot of from that shows the face v, worked out for all six slots at once.
+void moveFaceDice(DiceArea& from, DiceArea& to, int v) {
+    int moved = 0;
+    for (int i = 0; i < 6; ++i) {
+        const bool move = from.dice[i] == v && v != 0 && to.dice[i] == 0;
+        to.dice[i] = move ? from.dice[i] : to.dice[i];
+        from.dice[i] = move ? 0 : from.dice[i];
+        moved += move ? 1 : 0;
+    }
+    from.count -= moved;
+    to.count += moved;
 }
 
 void announceUp() {
@@ -90,9 +103,10 @@ void endOfGame() {
 }
 
 void bigThrowSounds() {
-    int cnt[6] = {0, 0, 0, 0, 0, 0};
+    int cnt[7] = {0, 0, 0, 0, 0, 0, 0};  // the last one takes the empty slots
     for (int v : turnState.rollArea.dice) {
-        if (v >= 1 && v <= 6) ++cnt[v - 1];
+        const unsigned index = static_cast<unsigned>(v) - 1u;
+        ++cnt[index < 6u ? index : 6u];
     }
     const int32_t rp = turnState.rollPoints;
     if (rp == 5000 || rp == 4500) {
@@ -193,9 +207,7 @@ int selectDieAt(int16_t x, int16_t y) {
                 for (int d : t.rollArea.dice) same += d == v ? 1 : 0;
             }
             if (same >= 3) {
-                for (int i = 0; i < 6; ++i) {
-                    if (t.rollArea.dice[i] == v) moveDie(t.rollArea, t.holdArea, i);
-                }
+                moveFaceDice(t.rollArea, t.holdArea, v);
             } else {
                 moveDie(t.rollArea, t.holdArea, hit);
             }
@@ -240,15 +252,23 @@ void throwDice(int n) {
 
 void setAsideHeldDice() {
     TurnState& t = turnState;
+    // Worked out without a branch on each die: a die with no room in the row (a row that came
+    // in mail may be full, or hold a nonsense count) goes to a spare slot and is dropped.
+    int32_t spare = 0;
+    int n = t.setAside.count;
+    int taken = 0;
     for (int i = 0; i < 6; ++i) {
-        if (t.holdArea.dice[i] == 0) continue;
-        if (t.setAside.count >= 0 && t.setAside.count < 6) {
-            t.setAside.dice[t.setAside.count] = t.holdArea.dice[i];
-            ++t.setAside.count;
-        }
+        const int32_t d = t.holdArea.dice[i];
+        const int held = d != 0;
+        const int put = held & (static_cast<unsigned>(n) < 6u);
+        int32_t* slot = put ? &t.setAside.dice[put ? n : 0] : &spare;
+        *slot = d;
+        n += put;
+        taken += held;
         t.holdArea.dice[i] = 0;
-        --t.holdArea.count;
     }
+    t.setAside.count = n;
+    t.holdArea.count -= taken;
     gameHooks.drawHoldArea();
     gameHooks.drawSetAsideArea();
 }

@@ -102,16 +102,6 @@ void resetSet() {
     gameHooks.drawSetAsideArea();
 }
 
-int seatsInPlay() {
-    if (seatCount < 0) return 0;
-    return seatCount > MAX_SEATS ? MAX_SEATS : seatCount;
-}
-
-PlayerEntry* currentPlayer() {
-    if (currentSeat < 0 || currentSeat >= MAX_SEATS) return nullptr;
-    return &players[currentSeat];
-}
-
 int currentSeatIsHere() {
     const PlayerEntry* p = currentPlayer();
     if (p == nullptr) return 0;

@@ -86,10 +86,16 @@ void resetTurn();
 void resetSet();
 // seatCount kept within the table (0..MAX_SEATS), so a loop over the seats in play never leaves
 // it, whatever seatCount holds.
-int seatsInPlay();
+inline int seatsInPlay() {
+    if (seatCount < 0) return 0;
+    return seatCount > MAX_SEATS ? MAX_SEATS : seatCount;
+}
 // The row of the seat whose turn it is; null while currentSeat is outside the table (between
 // games, or a value from mail).
-PlayerEntry* currentPlayer();
+inline PlayerEntry* currentPlayer() {
+    if (currentSeat < 0 || currentSeat >= MAX_SEATS) return nullptr;
+    return &players[currentSeat];
+}
 int currentSeatIsHere();
 int allSeatsFinished();
 int remoteSeatCount();

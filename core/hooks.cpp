@@ -47,14 +47,17 @@ constinit GameHooks gameHooks = defaultHooks();
 namespace {
 int textsShown = 0;   // a hook that shows the texts is installed
 int textsUnread = 0;  // the run reads no texts
+
+void updateShowTexts() {
+    hookState::showTexts = textsShown || !textsUnread;
+}
 }  // namespace
+
+int hookState::showTexts = 1;
 
 void leaveUnreadTextsUnformatted(int on) {
     textsUnread = on != 0;
-}
-
-int hooksShowTexts() {
-    return textsShown || !textsUnread;
+    updateShowTexts();
 }
 
 void installHooks(const GameHooks& hooks) {
@@ -81,9 +84,11 @@ void installHooks(const GameHooks& hooks) {
     gameHooks = h;
     textsShown = hooks.drawStatusLine != nullptr || hooks.drawBoard != nullptr ||
                  hooks.showNextPlayer != nullptr;
+    updateShowTexts();
 }
 
 void resetHooks() {
     gameHooks = defaultHooks();
     textsShown = 0;
+    updateShowTexts();
 }

@@ -45,7 +45,15 @@ void resetHooks();  // back to all no-ops
 // status line, the whole board or the NextPlayer dialog) is installed, and by default.
 void leaveUnreadTextsUnformatted(int on);
 // 1 unless the texts are left unformatted as above.
-int hooksShowTexts();
+inline int hooksShowTexts();
+
+namespace hookState {
+// What hooksShowTexts answers, kept up to date by the two calls that change it.
+extern int showTexts;
+}  // namespace hookState
+inline int hooksShowTexts() {
+    return hookState::showTexts;
+}
 
 // Mail types the core sends
 enum : int {

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -135,7 +136,11 @@ void copyText(char* dst, size_t size, const char* src) {
     if (dst == nullptr || size == 0) return;
     size_t i = 0;
     if (src != nullptr) {
-        for (; i + 1 < size && src[i] != '\0'; ++i) dst[i] = src[i];
+        // memchr reads no further than the terminator it finds, so a short source in a large
+        // field is safe; size - 1 characters at most fit.
+        const void* end = std::memchr(src, '\0', size - 1);
+        i = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - src) : size - 1;
+        std::memmove(dst, src, i);
         if (src[i] != '\0') i = utf8Boundary(dst, i);
     }
     dst[i] = '\0';

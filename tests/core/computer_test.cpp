@@ -100,10 +100,21 @@ TEST_F(Computer_, WithThreeDiceLeftItHoldsOnesAndFives) {
 TEST_F(Computer_, ARollDecisionQueuesPausesThenClicks) {
     lay({5, 5, 5, 1, 2, 3});
     turnState.standingTotal = 400;  // below the opening minimum: it must roll
+    for (int32_t& a : computerActions) a = 77;
     const int p = planComputerMove(turnState.rollArea);
     ASSERT_EQ(p, 5);
     EXPECT_EQ(std::vector<int>(computerActions, computerActions + 5),
               (std::vector<int>{CA_PAUSE, CA_PAUSE, 0, 1, 2}));
+    // Nothing past the clicks is written.
+    for (int i = p; i < COMPUTER_QUEUE_SIZE; ++i) EXPECT_EQ(computerActions[i], 77) << i;
+
+    // A shorter plan leaves the longer one's later clicks where they were.
+    resetTurn();
+    lay({1, 2, 5, 3, 4, 1});  // chasing single 1's: the first 1 alone
+    const int q = planComputerMove(turnState.rollArea);
+    ASSERT_EQ(q, 3);
+    EXPECT_EQ(std::vector<int>(computerActions, computerActions + 6),
+              (std::vector<int>{CA_PAUSE, CA_PAUSE, 0, 1, 2, 77}));
 }
 
 TEST_F(Computer_, FinalRoundKeepsRollingUntilInTheLeadEvenWithHotDice) {
@@ -218,6 +229,22 @@ TEST_F(Computer_, ThirtyEntriesHoldTheLongestPlan) {
     EXPECT_EQ(turnState.turnRollCount, before + 1);
     EXPECT_LE(computerActionCount, 11);
     EXPECT_LE(computerActionCount, COMPUTER_QUEUE_SIZE);
+}
+
+// A pause moves the pending entries up by one and empties the last; entries past the count keep
+// whatever they hold, at every count up to the whole queue.
+TEST_F(Computer_, APauseMovesOnlyThePendingEntries) {
+    for (int count : {1, 2, 5, 11, 12, 13, 14, 20, 29, 30}) {
+        for (int i = 0; i < COMPUTER_QUEUE_SIZE; ++i) computerActions[i] = 100 + i;
+        computerActions[0] = CA_PAUSE;
+        computerActionCount = count;
+        computerTick();
+        ASSERT_EQ(computerActionCount, count - 1);
+        for (int i = 0; i < COMPUTER_QUEUE_SIZE; ++i) {
+            const int expected = i < count - 1 ? 100 + i + 1 : i == count - 1 ? CA_EMPTY : 100 + i;
+            EXPECT_EQ(computerActions[i], expected) << "count " << count << " entry " << i;
+        }
+    }
 }
 
 TEST(ComputerNames, TheTableInOrder) {

@@ -635,5 +635,163 @@ TEST_F(Turn, ClicksNeverDropADieOnAnother) {
     rightClickHold(0);
     EXPECT_EQ(faces(turnState.holdArea), (std::vector<int>{0, 4, 0, 0, 0, 0}));
     EXPECT_EQ(turnState.rollArea.count + turnState.holdArea.count, 7);
+
+    // A click on one of a kind moves the group, but not onto the full column.
+    resetTurn();
+    ASSERT_EQ(rollFaces({5, 5, 2, 5, 3, 1}), 1);
+    turnState.holdArea.dice[1] = 4;
+    turnState.holdArea.count = 1;
+    clickRoll(0);
+    EXPECT_EQ(faces(turnState.holdArea), (std::vector<int>{5, 4, 0, 5, 0, 0}));
+    EXPECT_EQ(faces(turnState.rollArea), (std::vector<int>{0, 5, 2, 0, 3, 1}));
+    EXPECT_EQ(turnState.holdArea.count, 3);
+    EXPECT_EQ(turnState.rollArea.count, 4);
+}
+
+// Setting the held dice aside, against the rule written out die by die: each held die, slot by
+// slot, goes onto the end of the row while the row has room (a row from mail may be full or hold
+// a nonsense count) and leaves the HOLD area either way.
+TEST_F(Turn, HeldDiceGoOntoTheEndOfTheRowWhileItHasRoom) {
+    const std::vector<std::vector<int>> holds = {
+        {0, 0, 0, 0, 0, 0}, {5, 0, 0, 0, 0, 0}, {0, 1, 0, 1, 0, 1},
+        {4, 4, 4, 0, 0, 0}, {0, 0, 0, 0, 0, 3}, {2, 3, 4, 5, 6, 1},
+    };
+    for (const std::vector<int>& held : holds) {
+        for (int rowCount : {0, 1, 3, 5, 6, 7, -1}) {
+            DiceArea hold{};
+            for (int i = 0; i < 6; ++i) {
+                hold.dice[i] = held[static_cast<size_t>(i)];
+                hold.count += hold.dice[i] != 0 ? 1 : 0;
+            }
+            DiceArea row{};
+            for (int i = 0; i < 6; ++i) row.dice[i] = i < rowCount ? 6 - i : 0;
+            row.count = rowCount;
+
+            DiceArea expectedHold = hold;
+            DiceArea expectedRow = row;
+            for (int i = 0; i < 6; ++i) {
+                if (expectedHold.dice[i] == 0) continue;
+                if (expectedRow.count >= 0 && expectedRow.count < 6)
+                    expectedRow.dice[expectedRow.count++] = expectedHold.dice[i];
+                expectedHold.dice[i] = 0;
+                --expectedHold.count;
+            }
+
+            turnState.holdArea = hold;
+            turnState.setAside = row;
+            setAsideHeldDice();
+            EXPECT_EQ(faces(turnState.holdArea), faces(expectedHold)) << rowCount;
+            EXPECT_EQ(turnState.holdArea.count, expectedHold.count) << rowCount;
+            EXPECT_EQ(faces(turnState.setAside), faces(expectedRow)) << rowCount;
+            EXPECT_EQ(turnState.setAside.count, expectedRow.count) << rowCount;
+        }
+    }
+}
+
+// Everything the engine asks of the program over whole seeded games of computers, as one digest:
+// every hook with its arguments, the status line at each drawing, the NextPlayer texts, the
+// sounds, the award checks and the final scores. The figures were taken from the engine as it
+// stood before its bookkeeping was made faster; a change to what is drawn or heard changes them.
+namespace everything {
+uint64_t digest = 0;
+void add(int64_t v) {
+    digest ^= static_cast<uint64_t>(v);
+    digest *= 1099511628211ull;
+}
+void addText(const char* text) {
+    for (size_t i = 0; i < STATUS_SIZE && text[i] != '\0'; ++i) add(text[i]);
+    add(-1);
+}
+GameHooks hooks() {
+    GameHooks h{};
+    h.drawRollArea = [] { add(1); };
+    h.drawHoldArea = [] { add(2); };
+    h.drawSetAsideArea = [] { add(3); };
+    h.drawDiceAreas = [] { add(4); };
+    h.drawNamePlate = [] { add(5); };
+    h.drawStatusLine = [] {
+        add(6);
+        addText(statusText);
+    };
+    h.drawScoreNumber = [](int line, int value) {
+        add(7);
+        add(line);
+        add(value);
+    };
+    h.drawScoreNumbers = [] { add(8); };
+    h.drawBoard = [] { add(9); };
+    h.loadDieFaces = [](int style) {
+        add(10);
+        add(style);
+    };
+    h.setPlayButtons = [](int enabled) {
+        add(11);
+        add(enabled);
+    };
+    h.updateScoreBoard = [] { add(12); };
+    h.playSound = [](int code) {
+        add(13);
+        add(code);
+    };
+    h.showNextPlayer = [] {
+        add(14);
+        addText(nextPlayerCaption);
+        addText(nextPlayerLine1);
+        addText(nextPlayerLine2);
+        nextPlayerClosed();
+    };
+    h.gameOver = [] { add(15); };
+    h.saveAwards = [] { add(16); };
+    h.writeAwardCheck = [](int index, const char* holder) {
+        add(17);
+        add(index);
+        addText(holder);
+    };
+    h.fillAwardsWindow = [] { add(18); };
+    return h;
+}
+}  // namespace everything
+
+TEST(SeededGames, DrawAndSoundTheSameAsBefore) {
+    struct Run {
+        int seats;
+        int twos;
+        uint32_t seed;
+        int games;
+        bool nextPlayer;  // as if a person watched: the NextPlayer box opens at every turn
+        uint64_t digest;
+    };
+    const Run runs[] = {
+        {2, 1, 1u, 40, false, 0x89985e0bdd3f745dull},
+        {3, 0, 2026u, 25, true, 0x4bd4b1f39d45a304ull},
+        {6, 1, 4000000000u, 6, true, 0x7fa3b4abf36aed4aull},
+    };
+    for (const Run& r : runs) {
+        everything::digest = 14695981039346656037ull;
+        seedRandom(r.seed);
+        for (int g = 0; g < r.games; ++g) {
+            initGameRecords();
+            installHooks(everything::hooks());
+            seatCount = r.seats;
+            computerCount = r.seats;
+            gameOptions.twosRule = r.twos;
+            for (int i = 0; i < r.seats; ++i) {
+                players[i].kind = Computer;
+                formatText(players[i].name, NAME_SIZE, "Computer %d", i + 1);
+            }
+            computersOnly = r.nextPlayer ? 0 : 1;
+            runsGame = 1;
+            gameInProgress = 1;
+            startPlay();
+            for (long ticks = 0; gameFinished == 0 && computerActionCount > 0 && ticks < 1000000;
+                 ++ticks)
+                computerTick();
+            ASSERT_EQ(gameFinished, 1) << "seed " << r.seed << " game " << g;
+            for (int i = 0; i < r.seats; ++i) everything::add(players[i].score);
+        }
+        resetHooks();
+        EXPECT_EQ(everything::digest, r.digest)
+            << "seed " << r.seed << ": 0x" << std::hex << everything::digest;
+    }
 }
 }  // namespace

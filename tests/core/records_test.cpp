@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,42 @@ TEST(Random, ASeedGivesTheSameDrawsEverywhere) {
     EXPECT_EQ(faces, (std::vector<int>{3, 6, 5, 6, 1, 1, 2, 6, 1, 2, 1, 3}));
     EXPECT_EQ(numbers, (std::vector<int>{6103, 12711, 11323, 21946}));
     EXPECT_EQ(below, (std::vector<int>{7, 16, 9, 15}));
+}
+
+// Our generator hands out the words of the standard's mt19937 for a seed, whole passes of the
+// state at a time; across several passes, for plain seeds and seed sequences alike, and every
+// draw is our mapping of those words.
+TEST(Random, WordsAreTheStandardTwisters) {
+    for (uint32_t seed : {0u, 1u, 5489u, 2026u, 0x80000000u, 4294967295u}) {
+        seedRandom(seed);
+        std::mt19937 standard(seed);
+        for (int i = 0; i < 3 * 624 + 5; ++i) {
+            const uint32_t expected = static_cast<uint32_t>(standard());
+            ASSERT_EQ(randomWord(), expected) << "seed " << seed << " word " << i;
+        }
+    }
+    const std::vector<std::vector<uint32_t>> sequences = {
+        {}, {0}, {1, 2, 3, 4, 5, 6, 7, 8}, {0xFFFFFFFFu, 0, 0x12345678u}};
+    for (const std::vector<uint32_t>& words : sequences) {
+        seedRandomFromWords(words.data(), words.size());
+        std::seed_seq seq(words.begin(), words.end());
+        std::mt19937 standard(seq);
+        for (int i = 0; i < 2 * 624 + 1; ++i) {
+            const uint32_t expected = static_cast<uint32_t>(standard());
+            ASSERT_EQ(randomWord(), expected) << words.size() << " words, word " << i;
+        }
+    }
+
+    seedRandom(77);
+    std::mt19937 standard(77);
+    auto next = [](void* engine) -> uint32_t {
+        return static_cast<uint32_t>((*static_cast<std::mt19937*>(engine))());
+    };
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(static_cast<uint32_t>(randomFace() - 1), mapToRange(6, next, &standard)) << i;
+        ASSERT_EQ(static_cast<uint32_t>(randomNumber()), mapToRange(32768, next, &standard)) << i;
+        ASSERT_EQ(static_cast<uint32_t>(randomBelow(18)), mapToRange(18, next, &standard)) << i;
+    }
 }
 
 TEST(Random, SeedTextIsAWholeNumberOfThirtyTwoBits) {
