@@ -79,6 +79,9 @@ void testSendKey(WindowHandle w, char key, uint32_t modifiers = 0);
 // set controls, click buttons (clickItem) or call endDialog. templateName is "" for the banner.
 using ModalHook = std::function<void(WindowHandle dlg, const char* templateName)>;
 void setModalHook(ModalHook hook);
+// Whether the window's top-level window takes the user's clicks and keys now: false while a
+// modal dialog or message box holds it up (as its owner, or the whole program).
+bool testTakesInput(WindowHandle w);
 
 // ---------------------------------------------------------------------------------------------
 // Drawing (drawing.cpp)

@@ -4,9 +4,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <vector>
 
 #include "platform/qt/private.h"
 
@@ -20,73 +23,102 @@ ModalHook& modalHook() {
     return *hook;
 }
 
-// Holds up the input of a modal dialog's owner while the dialog runs, as a disabled window
-// takes none: clicks and keys go nowhere (a click brings the dialog forward instead), its menu
-// mnemonics and shortcuts do not fire, and a close from the window manager is refused. Its
-// controls keep their looks. It watches the whole application, since the toolkit offers a
-// key to the shortcuts before the window sees it.
-class OwnerBlocker : public QObject {
-public:
-    OwnerBlocker(QWidget* owner, QWidget* dialog) : owner_(owner), dialog_(dialog) {
-        if (owner_) QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~OwnerBlocker() override {
-        if (owner_) QCoreApplication::instance()->removeEventFilter(this);
-    }
-    OwnerBlocker(const OwnerBlocker&) = delete;
-    OwnerBlocker& operator=(const OwnerBlocker&) = delete;
-
-protected:
-    bool eventFilter(QObject* obj, QEvent* e) override {
-        if (!owner_ || !inOwner(obj)) return false;
-        switch (e->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-                if (dialog_ && dialog_->isVisible()) {
-                    raiseWindow(dialog_.data());
-                    activateTopLevel(dialog_.data());
-                }
-                return true;
-            case QEvent::ShortcutOverride:
-                // Taken by the window itself, so no shortcut of the owner fires for the key.
-                e->accept();
-                return true;
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseMove:
-            case QEvent::Wheel:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::TouchBegin:
-            case QEvent::TouchUpdate:
-            case QEvent::TouchEnd:
-            case QEvent::ContextMenu:
-                return true;
-            case QEvent::Close:
-                if (!e->spontaneous()) return false;  // the program's own closing goes on
-                e->ignore();
-                return true;
-            default:
-                return false;
-        }
-    }
-
-private:
-    bool inOwner(QObject* obj) const {
-        if (obj->isWidgetType()) return static_cast<QWidget*>(obj)->window() == owner_.data();
-        if (obj->isWindowType()) return obj == owner_->windowHandle();
-        return false;
-    }
-
-    QPointer<QWidget> owner_;
-    QPointer<QWidget> dialog_;
-};
-
 QWidget* ownerWidgetOf(Window* d) {
     if (!d->owner || !live(d->owner) || !d->owner->widget) return nullptr;
     return d->owner->widget->window();
 }
 
 }  // namespace
+
+namespace {
+
+// The owners held up now, each once for every dialog or message box that holds it.
+std::vector<QPointer<QWidget>>& heldOwners() {
+    static std::vector<QPointer<QWidget>>* held = new std::vector<QPointer<QWidget>>;
+    return *held;
+}
+
+}  // namespace
+
+OwnerBlocker::OwnerBlocker(QWidget* owner, QWidget* dialog) : owner_(owner), dialog_(dialog) {
+    if (!owner_) return;
+    QCoreApplication::instance()->installEventFilter(this);
+    heldOwners().push_back(owner_);
+}
+
+OwnerBlocker::~OwnerBlocker() {
+    std::vector<QPointer<QWidget>>& held = heldOwners();
+    for (auto it = held.begin(); it != held.end(); ++it) {
+        if (*it == owner_) {
+            held.erase(it);
+            break;
+        }
+    }
+    held.erase(
+        std::remove_if(held.begin(), held.end(), [](const QPointer<QWidget>& w) { return !w; }),
+        held.end());
+    if (owner_) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool OwnerBlocker::eventFilter(QObject* obj, QEvent* e) {
+    if (!owner_ || !inOwner(obj)) return false;
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (dialog_ && dialog_->isVisible()) {
+                raiseWindow(dialog_.data());
+                activateTopLevel(dialog_.data());
+            }
+            return true;
+        case QEvent::ShortcutOverride:
+            // Taken by the window itself, so no shortcut of the owner fires for the key.
+            e->accept();
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::ContextMenu:
+            return true;
+        case QEvent::Close:
+            if (!e->spontaneous()) return false;  // the program's own closing goes on
+            e->ignore();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool OwnerBlocker::inOwner(QObject* obj) const {
+    if (obj->isWidgetType()) return static_cast<QWidget*>(obj)->window() == owner_.data();
+    if (obj->isWindowType()) return obj == owner_->windowHandle();
+    return false;
+}
+
+bool heldUp(QWidget* top) {
+    if (!top) return false;
+    for (const QPointer<QWidget>& w : heldOwners())
+        if (w == top) return true;
+    // An application-modal dialog or box holds up every window but itself and its own.
+    if (QWindow* modal = QGuiApplication::modalWindow()) {
+        if (modal->modality() == Qt::ApplicationModal) {
+            for (QWindow* w = top->windowHandle(); w; w = w->transientParent())
+                if (w == modal) return false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool testTakesInput(WindowHandle h) {
+    Window* w = live(h);
+    if (!w || !w->widget) return false;
+    return !heldUp(w->widget->window());
+}
 
 void setModalHook(ModalHook hook) {
     modalHook() = std::move(hook);
