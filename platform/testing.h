@@ -54,6 +54,9 @@ inline std::ostream& operator<<(std::ostream& out, ShownKind k) {
 }
 // Clicks the close box of a top-level window, as the window manager would.
 void testCloseBox(WindowHandle w);
+// Makes a top-level window the active one as the window manager would, past the program's own
+// requests (and past a modal dialog that holds the window up).
+void testActivateAsWindowManager(WindowHandle w);
 // The text a window or control shows on screen (a caption, a label, a box's text, a button's
 // label), in UTF-8 as the game writes texts.
 std::string testShownText(WindowHandle w);

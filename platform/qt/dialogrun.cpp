@@ -6,9 +6,9 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 #include <vector>
 
 #include "platform/qt/private.h"
@@ -32,10 +32,10 @@ QWidget* ownerWidgetOf(Window* d) {
 
 namespace {
 
-// The owners held up now, each once for every dialog or message box that holds it.
-std::vector<QPointer<QWidget>>& heldOwners() {
-    static std::vector<QPointer<QWidget>>* held = new std::vector<QPointer<QWidget>>;
-    return *held;
+// The blockers at work now, the latest last.
+std::vector<OwnerBlocker*>& blockers() {
+    static std::vector<OwnerBlocker*>* all = new std::vector<OwnerBlocker*>;
+    return *all;
 }
 
 }  // namespace
@@ -43,21 +43,27 @@ std::vector<QPointer<QWidget>>& heldOwners() {
 OwnerBlocker::OwnerBlocker(QWidget* owner, QWidget* dialog) : owner_(owner), dialog_(dialog) {
     if (!owner_) return;
     QCoreApplication::instance()->installEventFilter(this);
-    heldOwners().push_back(owner_);
+    blockers().push_back(this);
 }
 
 OwnerBlocker::~OwnerBlocker() {
-    std::vector<QPointer<QWidget>>& held = heldOwners();
-    for (auto it = held.begin(); it != held.end(); ++it) {
-        if (*it == owner_) {
-            held.erase(it);
-            break;
-        }
-    }
-    held.erase(
-        std::remove_if(held.begin(), held.end(), [](const QPointer<QWidget>& w) { return !w; }),
-        held.end());
+    std::erase(blockers(), this);
     if (owner_) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+QWidget* OwnerBlocker::liveDialog() const {
+    if (!dialog_ || !dialog_->isVisible()) return nullptr;
+    // A dialog that has ended is on its way out, and hands the activation back to its owner.
+    if (Window* d = fromWidget(dialog_.data()); d && d->ended) return nullptr;
+    return dialog_.data();
+}
+
+QWidget* holdingDialog(QWidget* top) {
+    const std::vector<OwnerBlocker*>& all = blockers();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->owner() == top)
+            if (QWidget* d = (*it)->liveDialog()) return d;
+    return nullptr;
 }
 
 bool OwnerBlocker::eventFilter(QObject* obj, QEvent* e) {
@@ -70,6 +76,19 @@ bool OwnerBlocker::eventFilter(QObject* obj, QEvent* e) {
                 activateTopLevel(dialog_.data());
             }
             return true;
+        case QEvent::WindowActivate:
+            // The window manager has made the owner active all the same (an older request of
+            // the program's that it handled late, say): the activation goes on to the dialog, as
+            // it would from a disabled owner, so the keys reach the dialog.
+            if (obj == owner_.data()) {
+                QTimer::singleShot(0, this, [this] {
+                    if (QWidget* d = liveDialog()) {
+                        raiseWindow(d);
+                        activateTopLevel(d);
+                    }
+                });
+            }
+            return false;
         case QEvent::ShortcutOverride:
             // Taken by the window itself, so no shortcut of the owner fires for the key.
             e->accept();
@@ -101,8 +120,8 @@ bool OwnerBlocker::inOwner(QObject* obj) const {
 
 bool heldUp(QWidget* top) {
     if (!top) return false;
-    for (const QPointer<QWidget>& w : heldOwners())
-        if (w == top) return true;
+    for (const OwnerBlocker* b : blockers())
+        if (b->owner() == top) return true;
     // An application-modal dialog or box holds up every window but itself and its own.
     if (QWindow* modal = QGuiApplication::modalWindow()) {
         if (modal->modality() == Qt::ApplicationModal) {

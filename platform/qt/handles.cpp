@@ -737,6 +737,11 @@ void testCloseBox(WindowHandle h) {
     if (w && w->widget && w->widget->isWindow()) w->widget->close();
 }
 
+void testActivateAsWindowManager(WindowHandle h) {
+    Window* w = live(h);
+    if (w && w->widget) w->widget->window()->activateWindow();
+}
+
 std::string testShownText(WindowHandle h) {
     Window* w = live(h);
     if (!w || !w->widget) return {};

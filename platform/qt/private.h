@@ -228,6 +228,9 @@ class OwnerBlocker : public QObject {
 public:
     OwnerBlocker(QWidget* owner, QWidget* dialog);
     ~OwnerBlocker() override;
+    QWidget* owner() const { return owner_.data(); }
+    // The dialog while it is shown and has not ended, else null.
+    QWidget* liveDialog() const;
     OwnerBlocker(const OwnerBlocker&) = delete;
     OwnerBlocker& operator=(const OwnerBlocker&) = delete;
 
@@ -240,6 +243,9 @@ private:
     QPointer<QWidget> owner_;
     QPointer<QWidget> dialog_;
 };
+// The dialog or message box, shown and not ended, that holds up a top-level window now (the
+// latest of them), or null.
+QWidget* holdingDialog(QWidget* top);
 // Whether a top-level window is held up now, by an OwnerBlocker or an application-modal window.
 bool heldUp(QWidget* top);
 

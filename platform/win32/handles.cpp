@@ -568,6 +568,16 @@ void testCloseBox(WindowHandle w) {
     processPendingMessages(0);
 }
 
+void testActivateAsWindowManager(WindowHandle w) {
+    Window* rec = live(w);
+    if (!rec || !rec->hwnd) return;
+    // The system hands the activation of a disabled owner to its last active popup.
+    HWND root = GetAncestor(rec->hwnd, GA_ROOT);
+    HWND popup = GetLastActivePopup(root);
+    SetActiveWindow(popup ? popup : root);
+    processPendingMessages(0);
+}
+
 ShownKind testShownKind(WindowHandle w) {
     Window* rec = live(w);
     if (!rec) return ShownKind::None;
