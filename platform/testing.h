@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -54,6 +55,9 @@ inline std::ostream& operator<<(std::ostream& out, ShownKind k) {
 }
 // Clicks the close box of a top-level window, as the window manager would.
 void testCloseBox(WindowHandle w);
+// The texts of a dialog's one-line statics (those no taller than two lines of its font) that do
+// not fit the width of their control in its font, so would show cut.
+std::vector<std::string> testCutTexts(WindowHandle dlg);
 // Makes a top-level window the active one as the window manager would, past the program's own
 // requests (and past a modal dialog that holds the window up).
 void testActivateAsWindowManager(WindowHandle w);
