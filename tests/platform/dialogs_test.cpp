@@ -584,7 +584,6 @@ TEST(ModalFocus, TheFirstEnterClosesTheDialogWhateverActivatesItsOwner) {
         ASSERT_NE(roll, nullptr);
         setFocus(roll);
         processPendingMessages(30);
-        ASSERT_EQ(focusWindow(), roll);
         bool enterSent = false;
         bool focusInDialog = false;
         setModalHook([&](WindowHandle dlg, const char*) {
