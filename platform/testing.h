@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -65,6 +66,12 @@ void testCloseBox(WindowHandle w);
 // The bytes of window pictures (canvases) still held by windows already destroyed: a record
 // kept for stale handles must keep nothing of its window.
 size_t testDestroyedCanvasBytes();
+// The texts of a dialog's one-line statics (those no taller than two lines of its font) that do
+// not fit the width of their control in its font, so would show cut.
+std::vector<std::string> testCutTexts(WindowHandle dlg);
+// Makes a top-level window the active one as the window manager would, past the program's own
+// requests (and past a modal dialog that holds the window up).
+void testActivateAsWindowManager(WindowHandle w);
 // The text a window or control shows on screen (a caption, a label, a box's text, a button's
 // label), in UTF-8 as the game writes texts.
 std::string testShownText(WindowHandle w);
@@ -90,6 +97,9 @@ void testSendKey(WindowHandle w, char key, uint32_t modifiers = 0);
 // set controls, click buttons (clickItem) or call endDialog. templateName is "" for the banner.
 using ModalHook = std::function<void(WindowHandle dlg, const char* templateName)>;
 void setModalHook(ModalHook hook);
+// Whether the window's top-level window takes the user's clicks and keys now: false while a
+// modal dialog or message box holds it up (as its owner, or the whole program).
+bool testTakesInput(WindowHandle w);
 
 // ---------------------------------------------------------------------------------------------
 // Drawing (drawing.cpp)

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev libxcb1-dev libfontconfig-dev
   libgtest-dev libgmock-dev
-  fonts-dejavu-core fonts-dejavu-extra libxcb1-dev
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation libxcb1-dev
 )
 windows_packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev

@@ -4,9 +4,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <vector>
 
 #include "platform/qt/private.h"
 
@@ -20,73 +23,121 @@ ModalHook& modalHook() {
     return *hook;
 }
 
-// Holds up the input of a modal dialog's owner while the dialog runs, as a disabled window
-// takes none: clicks and keys go nowhere (a click brings the dialog forward instead), its menu
-// mnemonics and shortcuts do not fire, and a close from the window manager is refused. Its
-// controls keep their looks. It watches the whole application, since the toolkit offers a
-// key to the shortcuts before the window sees it.
-class OwnerBlocker : public QObject {
-public:
-    OwnerBlocker(QWidget* owner, QWidget* dialog) : owner_(owner), dialog_(dialog) {
-        if (owner_) QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~OwnerBlocker() override {
-        if (owner_) QCoreApplication::instance()->removeEventFilter(this);
-    }
-    OwnerBlocker(const OwnerBlocker&) = delete;
-    OwnerBlocker& operator=(const OwnerBlocker&) = delete;
-
-protected:
-    bool eventFilter(QObject* obj, QEvent* e) override {
-        if (!owner_ || !inOwner(obj)) return false;
-        switch (e->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-                if (dialog_ && dialog_->isVisible()) {
-                    raiseWindow(dialog_.data());
-                    activateTopLevel(dialog_.data());
-                }
-                return true;
-            case QEvent::ShortcutOverride:
-                // Taken by the window itself, so no shortcut of the owner fires for the key.
-                e->accept();
-                return true;
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseMove:
-            case QEvent::Wheel:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::TouchBegin:
-            case QEvent::TouchUpdate:
-            case QEvent::TouchEnd:
-            case QEvent::ContextMenu:
-                return true;
-            case QEvent::Close:
-                if (!e->spontaneous()) return false;  // the program's own closing goes on
-                e->ignore();
-                return true;
-            default:
-                return false;
-        }
-    }
-
-private:
-    bool inOwner(QObject* obj) const {
-        if (obj->isWidgetType()) return static_cast<QWidget*>(obj)->window() == owner_.data();
-        if (obj->isWindowType()) return obj == owner_->windowHandle();
-        return false;
-    }
-
-    QPointer<QWidget> owner_;
-    QPointer<QWidget> dialog_;
-};
-
 QWidget* ownerWidgetOf(Window* d) {
     if (!d->owner || !live(d->owner) || !d->owner->widget) return nullptr;
     return d->owner->widget->window();
 }
 
 }  // namespace
+
+namespace {
+
+// The blockers at work now, the latest last.
+std::vector<OwnerBlocker*>& blockers() {
+    static std::vector<OwnerBlocker*>* all = new std::vector<OwnerBlocker*>;
+    return *all;
+}
+
+}  // namespace
+
+OwnerBlocker::OwnerBlocker(QWidget* owner, QWidget* dialog) : owner_(owner), dialog_(dialog) {
+    if (!owner_) return;
+    QCoreApplication::instance()->installEventFilter(this);
+    blockers().push_back(this);
+}
+
+OwnerBlocker::~OwnerBlocker() {
+    std::erase(blockers(), this);
+    if (owner_) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+QWidget* OwnerBlocker::liveDialog() const {
+    if (!dialog_ || !dialog_->isVisible()) return nullptr;
+    // A dialog that has ended is on its way out, and hands the activation back to its owner.
+    if (Window* d = fromWidget(dialog_.data()); d && d->ended) return nullptr;
+    return dialog_.data();
+}
+
+QWidget* holdingDialog(QWidget* top) {
+    const std::vector<OwnerBlocker*>& all = blockers();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->owner() == top)
+            if (QWidget* d = (*it)->liveDialog()) return d;
+    return nullptr;
+}
+
+bool OwnerBlocker::eventFilter(QObject* obj, QEvent* e) {
+    if (!owner_ || !inOwner(obj)) return false;
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (dialog_ && dialog_->isVisible()) {
+                raiseWindow(dialog_.data());
+                activateTopLevel(dialog_.data());
+            }
+            return true;
+        case QEvent::WindowActivate:
+            // The window manager has made the owner active all the same (an older request of
+            // the program's that it handled late, say): the activation goes on to the dialog, as
+            // it would from a disabled owner, so the keys reach the dialog.
+            if (obj == owner_.data()) {
+                QTimer::singleShot(0, this, [this] {
+                    if (QWidget* d = liveDialog()) {
+                        raiseWindow(d);
+                        activateTopLevel(d);
+                    }
+                });
+            }
+            return false;
+        case QEvent::ShortcutOverride:
+            // Taken by the window itself, so no shortcut of the owner fires for the key.
+            e->accept();
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::ContextMenu:
+            return true;
+        case QEvent::Close:
+            if (!e->spontaneous()) return false;  // the program's own closing goes on
+            e->ignore();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool OwnerBlocker::inOwner(QObject* obj) const {
+    if (obj->isWidgetType()) return static_cast<QWidget*>(obj)->window() == owner_.data();
+    if (obj->isWindowType()) return obj == owner_->windowHandle();
+    return false;
+}
+
+bool heldUp(QWidget* top) {
+    if (!top) return false;
+    for (const OwnerBlocker* b : blockers())
+        if (b->owner() == top) return true;
+    // An application-modal dialog or box holds up every window but itself and its own.
+    if (QWindow* modal = QGuiApplication::modalWindow()) {
+        if (modal->modality() == Qt::ApplicationModal) {
+            for (QWindow* w = top->windowHandle(); w; w = w->transientParent())
+                if (w == modal) return false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool testTakesInput(WindowHandle h) {
+    Window* w = live(h);
+    if (!w || !w->widget) return false;
+    return !heldUp(w->widget->window());
+}
 
 void setModalHook(ModalHook hook) {
     modalHook() = std::move(hook);

@@ -50,6 +50,15 @@ private:
 void activateTopLevel(QWidget* w) {
     if (!w) return;
     QWidget* top = w->window();
+    // A window held up by a modal dialog or message box takes no activation: it goes on to the
+    // dialog (and from there to any dialog holding that one up), as it would from a disabled
+    // window. So a tick that gives the board's button the focus while the NextPlayer dialog is
+    // up leaves the keys with the dialog. A chain of dialogs is short; the bound is for safety.
+    for (size_t steps = 0; steps < 64; ++steps) {
+        QWidget* holder = holdingDialog(top);
+        if (!holder || holder == top) break;
+        top = holder;
+    }
     wantedActive() = top;
     QWindow* handle = top->windowHandle();
     if (!handle || handle->isExposed()) {

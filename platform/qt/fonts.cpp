@@ -90,10 +90,15 @@ QFont mappedFont(const char* fontName, int pixels, bool bold, bool italic) {
     std::string name = fontName ? fontName : "";
     std::string lower;
     for (char c : name) lower += static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
-    QString family = QStringLiteral("DejaVu Sans");
-    if (lower.find("times") != std::string::npos || lower.find("serif") != std::string::npos)
+    // The faces dialogs name take Liberation Sans, whose letters are as wide as the dialogs'
+    // units and texts were laid out for ("###.###.###.###" fills its label); DejaVu Sans is
+    // wider, and cut the longer texts at their ends. The program's own drawing, which names no
+    // face, keeps DejaVu Sans.
+    QString family =
+        lower.empty() ? QStringLiteral("DejaVu Sans") : QStringLiteral("Liberation Sans");
+    if ((lower.find("times") != std::string::npos || lower.find("serif") != std::string::npos) &&
+        lower.find("sans serif") == std::string::npos)
         family = QStringLiteral("DejaVu Serif");
-    if (lower.find("sans serif") != std::string::npos) family = QStringLiteral("DejaVu Sans");
     if (lower.find("courier") != std::string::npos || lower.find("mono") != std::string::npos)
         family = QStringLiteral("DejaVu Sans Mono");
     if (lower == "system" || lower.find("black") != std::string::npos ||
@@ -101,6 +106,8 @@ QFont mappedFont(const char* fontName, int pixels, bool bold, bool italic) {
         bold = true;
     if (lower.find("italic") != std::string::npos) italic = true;
     QFont f(family);
+    // Where Liberation Sans is missing, the layout stays readable with DejaVu Sans.
+    f.setFamilies({family, QStringLiteral("DejaVu Sans")});
     f.setPixelSize(pixels > 0 ? pixels : 13);
     f.setBold(bold);
     f.setItalic(italic);

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -737,6 +738,28 @@ size_t testDestroyedCanvasBytes() {
 void testCloseBox(WindowHandle h) {
     Window* w = live(h);
     if (w && w->widget && w->widget->isWindow()) w->widget->close();
+}
+
+std::vector<std::string> testCutTexts(WindowHandle dlg) {
+    std::vector<std::string> cut;
+    Window* d = live(dlg);
+    if (!d) return cut;
+    for (Window* c : d->children) {
+        if (!c->alive || !c->widget || c->controlKind != ControlKind::Static) continue;
+        auto* label = qobject_cast<QLabel*>(c->widget.data());
+        if (!label || label->text().isEmpty()) continue;
+        const QFontMetrics fm(label->font());
+        const QRect inside = label->contentsRect();
+        if (inside.height() >= 2 * fm.height()) continue;
+        if (fm.horizontalAdvance(label->text()) > inside.width())
+            cut.push_back(toText(label->text()));
+    }
+    return cut;
+}
+
+void testActivateAsWindowManager(WindowHandle h) {
+    Window* w = live(h);
+    if (w && w->widget) w->widget->window()->activateWindow();
 }
 
 std::string testShownText(WindowHandle h) {

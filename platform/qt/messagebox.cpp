@@ -1,6 +1,7 @@
 // Message boxes with the button sets and icons the program uses, the hook that answers them in
 // tests, and the alert sound.
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -61,10 +62,26 @@ int messageBox(WindowHandle owner, const char* text, const char* caption, unsign
         box->setStandardButtons(QMessageBox::Ok);
         box->setEscapeButton(QMessageBox::Ok);
     }
+    // A box with an owner holds up that window alone, as a modal dialog does (runModal): the
+    // program's other windows, the chat among them, go on taking input. The toolkit's own
+    // modality (which the box takes from the start) would block them all. A box without an
+    // owner holds up the whole program.
+    box->setWindowModality(parent ? Qt::NonModal : Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(box.data(), &QDialog::finished, &loop, &QEventLoop::quit);
+    QObject::connect(box.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
     enterModalLoop();
-    const int r = box->exec();
+    {
+        OwnerBlocker blocker(parent, box.data());
+        box->show();
+        raiseWindow(box.data());
+        activateTopLevel(box.data());
+        loop.exec();
+    }
     leaveModalLoop();
+    // Read once the loop is over, as the box's close box sets it after the box has finished.
     const bool answered = box != nullptr;
+    const int r = answered ? box->result() : -1;
     delete box.data();
     if (returnTo && returnTo->isVisible()) activateTopLevel(returnTo.data());
     if (yesNo) return answered && r == QMessageBox::Yes ? ID_YES : ID_NO;

@@ -230,6 +230,37 @@ Window* buildDialog(const DialogTemplate& t, Window* owner, WindowProc proc, boo
 // ---------------------------------------------------------------------------------------------
 // Dialog running (dialogrun.cpp)
 
+// Holds up the input of a modal dialog's or message box's owner while it runs, as a disabled
+// window takes none: clicks and keys go nowhere (a click brings the dialog forward instead),
+// its menu mnemonics and shortcuts do not fire, and a close from the window manager is refused.
+// Its controls keep their looks, and the program's other windows go on taking input. It watches
+// the whole application, since the toolkit offers a key to the shortcuts before the window sees
+// it. A null owner holds up nothing.
+class OwnerBlocker : public QObject {
+public:
+    OwnerBlocker(QWidget* owner, QWidget* dialog);
+    ~OwnerBlocker() override;
+    QWidget* owner() const { return owner_.data(); }
+    // The dialog while it is shown and has not ended, else null.
+    QWidget* liveDialog() const;
+    OwnerBlocker(const OwnerBlocker&) = delete;
+    OwnerBlocker& operator=(const OwnerBlocker&) = delete;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
+private:
+    bool inOwner(QObject* obj) const;
+
+    QPointer<QWidget> owner_;
+    QPointer<QWidget> dialog_;
+};
+// The dialog or message box, shown and not ended, that holds up a top-level window now (the
+// latest of them), or null.
+QWidget* holdingDialog(QWidget* top);
+// Whether a top-level window is held up now, by an OwnerBlocker or an application-modal window.
+bool heldUp(QWidget* top);
+
 // The modal hook, called by the modal loop.
 void runModalHook(Window* dlg);
 intptr_t runModal(Window* dlg, intptr_t initParam);

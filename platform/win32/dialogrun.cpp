@@ -84,4 +84,12 @@ void runModalHook(Window* dlg) {
     }
 }
 
+bool testTakesInput(WindowHandle h) {
+    Window* w = live(h);
+    if (!w || !w->hwnd) return false;
+    // A modal dialog or message box disables its owner; the other windows stay enabled.
+    HWND root = GetAncestor(w->hwnd, GA_ROOT);
+    return root && IsWindowEnabled(root);
+}
+
 }  // namespace plat

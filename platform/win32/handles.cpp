@@ -599,6 +599,16 @@ void testCloseBox(WindowHandle w) {
     processPendingMessages(0);
 }
 
+void testActivateAsWindowManager(WindowHandle w) {
+    Window* rec = live(w);
+    if (!rec || !rec->hwnd) return;
+    // The system hands the activation of a disabled owner to its last active popup.
+    HWND root = GetAncestor(rec->hwnd, GA_ROOT);
+    HWND popup = GetLastActivePopup(root);
+    SetActiveWindow(popup ? popup : root);
+    processPendingMessages(0);
+}
+
 ShownKind testShownKind(WindowHandle w) {
     Window* rec = live(w);
     if (!rec) return ShownKind::None;
@@ -660,6 +670,37 @@ bool showOnScreenNow(WindowHandle h, int maxMs) {
     UpdateWindow(w->hwnd);
     GdiFlush();
     return IsWindowVisible(w->hwnd) != FALSE;
+}
+
+std::vector<std::string> testCutTexts(WindowHandle dlg) {
+    std::vector<std::string> cut;
+    Window* d = live(dlg);
+    if (!d || !d->hwnd) return cut;
+    for (HWND c = GetWindow(d->hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t cls[16] = {};
+        GetClassNameW(c, cls, 16);
+        if (lstrcmpiW(cls, L"Static") != 0) continue;
+        wchar_t text[256] = {};
+        const int n = GetWindowTextW(c, text, 256);
+        if (n <= 0) continue;
+        HDC dc = GetDC(c);
+        if (!dc) continue;
+        HFONT font = reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0));
+        HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+        SIZE size = {};
+        TEXTMETRICW tm = {};
+        const bool measured = GetTextExtentPoint32W(dc, text, n, &size) && GetTextMetricsW(dc, &tm);
+        if (old) SelectObject(dc, old);
+        ReleaseDC(c, dc);
+        RECT r = {};
+        if (!measured || !GetClientRect(c, &r) || r.bottom - r.top >= 2 * tm.tmHeight) continue;
+        if (size.cx > r.right - r.left) {
+            char utf8[768] = {};
+            WideCharToMultiByte(CP_UTF8, 0, text, n, utf8, sizeof utf8 - 1, nullptr, nullptr);
+            cut.emplace_back(utf8);
+        }
+    }
+    return cut;
 }
 
 std::string testShownText(WindowHandle h) {

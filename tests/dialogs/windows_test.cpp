@@ -519,3 +519,26 @@ TEST_F(WindowsTest, NetworkHooksReachTheChatWindowAndTheNextPlayerDialog) {
 }
 
 }  // namespace
+
+// Every one-line text of every dialog fits its control in the font the dialog maps its template
+// face to: the dialogs' units and texts were laid out for a face as wide as that one. (The New
+// Game dialog's address label shows "###.###.###.###" until the machine's address is known.)
+TEST(DialogTexts, NoTemplateTextIsCut) {
+    const char* const names[] = {NewGameIds::TEMPLATE,     GameSoundsIds::TEMPLATE,
+                                 SelectDiceIds::TEMPLATE,  GameScoreIds::TEMPLATE,
+                                 GameChatIds::TEMPLATE,    NextPlayerIds::TEMPLATE,
+                                 GameResultsIds::TEMPLATE, AwardsIds::TEMPLATE};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const plat::DialogTemplate* t = findDialogTemplate(name);
+        ASSERT_NE(t, nullptr);
+        plat::WindowHandle d = plat::createDialog(
+            *t, nullptr, [](plat::WindowHandle, unsigned msg, intptr_t, intptr_t) -> intptr_t {
+                return msg == plat::MSG_INITDIALOG ? 1 : 0;
+            });
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(plat::testCutTexts(d), std::vector<std::string>{});
+        plat::destroyWindow(d);
+    }
+    plat::processPendingMessages(10);
+}

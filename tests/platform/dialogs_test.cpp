@@ -551,6 +551,74 @@ TEST(ModalLoop, NestedModalDialogsFromTicksAndMessageBoxes) {
     processPendingMessages();
 }
 
+// The first Enter on a NextPlayer-like dialog closes it, though the board hands its button the
+// focus while the dialog is up, or the window manager activates the board all the same: the
+// board is held up, and the activation goes on to the dialog.
+namespace {
+const ControlTemplate kNextOk[] = {
+    {1, ControlKind::Button, "OK", 20, 20, 40, 14, DEFAULT_BUTTON | TABSTOP}};
+const DialogTemplate kNextT = {"NextPlayer", "Next", "MS Sans Serif", 8,       0, 0,
+                               80,           40,     DS_CAPTION,      kNextOk, 1};
+std::vector<intptr_t> boardClicks;
+intptr_t NextDlgProc(WindowHandle dlg, unsigned msg, intptr_t wParam, intptr_t) {
+    if (msg == MSG_COMMAND && wParam == 1) endDialog(dlg, 77);
+    return msg == MSG_INITDIALOG ? 1 : 0;
+}
+intptr_t ClickBoardProc(WindowHandle, unsigned msg, intptr_t wParam, intptr_t) {
+    if (msg == MSG_COMMAND) boardClicks.push_back(wParam);
+    return 0;
+}
+}  // namespace
+
+TEST(ModalFocus, TheFirstEnterClosesTheDialogWhateverActivatesItsOwner) {
+    enum class Steal { None, FocusToBoardButton, ActivateBoard };
+    for (Steal steal : {Steal::None, Steal::FocusToBoardButton, Steal::ActivateBoard}) {
+        SCOPED_TRACE(static_cast<int>(steal));
+        boardClicks.clear();
+        MainWindowSpec spec{"Quorvan", "Board", 0,       0,       200,
+                            150,       0,       nullptr, nullptr, ClickBoardProc};
+        WindowHandle board = createMainWindow(spec);
+        ASSERT_NE(board, nullptr);
+        showWindow(board, SHOW_NORMAL);
+        WindowHandle roll = createButton(board, "Roll", 500, 10, 10, 60, 20, true);
+        ASSERT_NE(roll, nullptr);
+        setFocus(roll);
+        processPendingMessages(30);
+        bool enterSent = false;
+        bool focusInDialog = false;
+        setModalHook([&](WindowHandle dlg, const char*) {
+            processPendingMessages(30);
+            if (steal == Steal::FocusToBoardButton) {
+                setFocus(roll);
+                // The board never becomes active, even for a moment.
+                for (int i = 0; i < 10; ++i) {
+                    EXPECT_NE(focusWindow(), roll) << i;
+                    processPendingMessages(0);
+                }
+            }
+            if (steal == Steal::ActivateBoard) testActivateAsWindowManager(board);
+            processPendingMessages(30);
+            WindowHandle f = focusWindow();
+            focusInDialog = f == dlg || (f && dialogItem(dlg, 1) == f);
+            // One Enter where the keys go now.
+            if (f) {
+                testSendKey(f, '\r');
+                enterSent = true;
+            }
+            processPendingMessages(10);
+            if (isWindow(dlg) && isVisible(dlg)) endDialog(dlg, -5);
+        });
+        const intptr_t result = dialogBox(kNextT, board, NextDlgProc);
+        setModalHook(nullptr);
+        EXPECT_TRUE(enterSent);
+        EXPECT_TRUE(focusInDialog);
+        EXPECT_EQ(result, 77);
+        EXPECT_TRUE(boardClicks.empty());
+        destroyWindow(board);
+        processPendingMessages(20);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Keys of modeless dialogs, colour requests that draw, and modal loops ending out of order.
 

@@ -641,6 +641,77 @@ TEST(Activation, AClosedMessageBoxGivesTheActivationBackToTheWindowThatHadIt) {
     processPendingMessages(20);
 }
 
+namespace {
+// A board with a chat window of its own, and a message box over the board whose tick looks at
+// what takes input while the box is up, then ends the box by destroying the board.
+WindowHandle heldBoard = nullptr;
+WindowHandle heldChat = nullptr;
+struct HeldSeen {
+    bool looked = false;
+    bool boardTakesInput = true;
+    bool chatTakesInput = false;
+    std::vector<intptr_t> boardCommands;
+    std::string chatText;
+};
+HeldSeen held;
+const AcceleratorEntry kHeldKeys[] = {{'r', 0, 300}};
+const AcceleratorTable kHeldTable = {108, kHeldKeys, 1};
+const ControlTemplate kChatEdit[] = {{1101, ControlKind::Edit, "", 2, 2, 80, 12, BORDER | TABSTOP}};
+const DialogTemplate kChatT = {"Chat", "Chat", "MS Sans Serif", 8,         0, 0,
+                               90,     20,     DS_VISIBLE,      kChatEdit, 1};
+
+intptr_t HeldBoardProc(WindowHandle w, unsigned msg, intptr_t wParam, intptr_t) {
+    if (msg == MSG_COMMAND) held.boardCommands.push_back(wParam);
+    if (msg == MSG_TIMER && w == heldBoard && boxShown && !held.looked) {
+        held.looked = true;
+        held.boardTakesInput = testTakesInput(heldBoard);
+        held.chatTakesInput = testTakesInput(heldChat);
+        testSendKey(heldBoard, 'r');
+        setFocus(dialogItem(heldChat, 1101));
+        testSendKey(dialogItem(heldChat, 1101), 'h');
+        testSendKey(dialogItem(heldChat, 1101), 'i');
+        held.chatText = windowText(dialogItem(heldChat, 1101));
+        destroyWindow(w);
+    }
+    return 0;
+}
+}  // namespace
+
+TEST(Modality, AMessageBoxHoldsUpItsOwnerAloneAndTheChatTakesTyping) {
+    held = HeldSeen{};
+    MainWindowSpec spec{"Quorvan", "Board", 0, 0, 100, 100, 0, nullptr, nullptr, HeldBoardProc};
+    heldBoard = createMainWindow(spec);
+    ASSERT_NE(heldBoard, nullptr);
+    ASSERT_TRUE(installAccelerators(heldBoard, &kHeldTable));
+    showWindow(heldBoard, SHOW_NORMAL);
+    heldChat = createDialog(kChatT, heldBoard,
+                            [](WindowHandle, unsigned msg, intptr_t, intptr_t) -> intptr_t {
+                                return msg == MSG_INITDIALOG ? 1 : 0;
+                            });
+    ASSERT_NE(heldChat, nullptr);
+    processPendingMessages(20);
+    EXPECT_TRUE(testTakesInput(heldBoard));
+    EXPECT_TRUE(testTakesInput(heldChat));
+    // The keys reach the board before the box, so the check below is no accident.
+    testSendKey(heldBoard, 'r');
+    ASSERT_EQ(held.boardCommands, std::vector<intptr_t>{300});
+    held.boardCommands.clear();
+    ASSERT_TRUE(setTimer(heldBoard, 1, 20));
+    boxShown = true;
+    const int answer =
+        messageBox(heldBoard, "Quit the current game?", "Are you sure?", MsgBox::YesNo);
+    boxShown = false;
+    EXPECT_EQ(answer, ID_NO);
+    ASSERT_TRUE(held.looked);
+    EXPECT_FALSE(held.boardTakesInput);
+    EXPECT_TRUE(held.chatTakesInput);
+    EXPECT_TRUE(held.boardCommands.empty());
+    EXPECT_EQ(held.chatText, "hi");
+    EXPECT_FALSE(isWindow(heldBoard));
+    EXPECT_FALSE(isWindow(heldChat));
+    processPendingMessages(20);
+}
+
 TEST(Quit, AQuitAskedForInsideAModalDialogEndsTheLoopOnceTheDialogHasGone) {
     static WindowHandle owner = nullptr;
     static intptr_t dialogResult = 0;
