@@ -197,7 +197,10 @@ TEST_F(MainWindowTest, ATextBoxDrawnAgainShowsWhatWasAskedLast) {
     fillRect(main, box, rgb(0, 128, 0));
     drawText(main, "Computer 1", box, red);
     EXPECT_EQ(pixels(), first);
-    // The same box drawn by a painting message, its drawing gathered into one repaint.
+    // The same box drawn by a painting message, its drawing gathered into one repaint (a window
+    // is painted only while it shows).
+    showWindow(main, SHOW_NORMAL);
+    processPendingMessages(20);
     drawText(main, "Computer 2", box, red);
     paintText = "Computer 1";
     paintBox = box;
