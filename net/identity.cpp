@@ -35,7 +35,10 @@ int GetMyMachineInfo() {
     machineNameFromHost(host.c_str(), name, sizeof name);
     if (!name[0]) return 0;
     copyText(localMachineName, sizeof localMachineName, name);
+    return 1;
+}
 
+void FindMyAddress() {
     // The first address of an interface that is up, never the loopback one a lookup of the host's
     // own name often answers with, which no other machine could join.
     std::string address;
@@ -43,5 +46,4 @@ int GetMyMachineInfo() {
         copyText(localAddressText, sizeof localAddressText, address.c_str());
     else
         copyText(localAddressText, sizeof localAddressText, noAddress);
-    return 1;
 }

@@ -40,6 +40,7 @@ static int WinMain() {
         deleteSocket();
         return 0;
     }
+    FindAddressAfterPaint();
 
     chatWindow = CreateChatWindow();
     if (!chatWindow) ShowError("Error", "Fail to create chat dialog");

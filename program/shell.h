@@ -16,6 +16,8 @@ int LoadGameResources();
 void ShowTitleBanner(int pauseMs);
 // Shows the main window, paints it at once, then shows the Roll and Stay buttons.
 void ShowMainWindow();
+// The machine's address for the New Game dialog, found once the main window has painted.
+void FindAddressAfterPaint();
 // Fills the core's hook table with the shell's drawing, sound, dialog and awards routines, and
 // the network code's hook table with the window's answers to it.
 void InstallShellHooks();

@@ -134,3 +134,10 @@ void ShowMainWindow() {
     plat::showWindow(rollButton, plat::SHOW_DEFAULT);
     plat::showWindow(stayButton, plat::SHOW_DEFAULT);
 }
+
+void FindAddressAfterPaint() {
+    // Nothing shown before the New Game dialog needs the address; a machine without a name
+    // keeps "###.###.###.###" as before.
+    if (networkAvailable) FindMyAddress();
+    StartupTrace("machine address");
+}

@@ -16,6 +16,7 @@ intptr_t runDialogBox(const DialogTemplate* t, WindowHandle owner, WindowProc pr
     Window* o = live(owner);
     Window* d = newDialogRecord(t, o, proc, true, initParam);
     PendingDialog p{d, t};
+    appIdBeforeShow();
     ++modalDepth;
     const INT_PTR r = DialogBoxIndirectParamW(instance(), out.data(), ownerHwnd(o), dialogThunk,
                                               reinterpret_cast<LPARAM>(&p));
@@ -34,6 +35,7 @@ WindowHandle runCreateDialog(const DialogTemplate* t, WindowHandle owner, Window
     Window* o = live(owner);
     Window* d = newDialogRecord(t, o, proc, false, initParam);
     PendingDialog p{d, t};
+    appIdBeforeShow();
     HWND h = CreateDialogIndirectParamW(instance(), out.data(), ownerHwnd(o), dialogThunk,
                                         reinterpret_cast<LPARAM>(&p));
     if (!h) {

@@ -446,6 +446,7 @@ void showWindow(WindowHandle h, int show) {
     if (show == SHOW_HIDE) cmd = SW_HIDE;
     if (show == SHOW_MINIMIZED) cmd = SW_SHOWMINIMIZED;
     if (show == SHOW_DEFAULT) cmd = SW_SHOWDEFAULT;
+    if (cmd != SW_HIDE) appIdBeforeShow();
     ShowWindow(w->hwnd, cmd);
 }
 
@@ -666,6 +667,7 @@ bool showOnScreenNow(WindowHandle h, int maxMs) {
     if (!w || !w->hwnd) return false;
     // Windows shows and paints at once when asked: the paint is done before this returns.
     (void)maxMs;
+    appIdBeforeShow();
     if (!IsWindowVisible(w->hwnd)) ShowWindow(w->hwnd, SW_SHOWNORMAL);
     UpdateWindow(w->hwnd);
     GdiFlush();

@@ -403,6 +403,7 @@ void showHelp(WindowHandle owner, int context) {
     const std::string page =
         context == 0 ? "contents.html" : "topic" + std::to_string(context) + ".html";
     if (!openPage(page)) openPage("contents.html");
+    appIdBeforeShow();
     ShowWindow(h.window->hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(h.window->hwnd);
 }

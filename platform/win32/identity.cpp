@@ -1,5 +1,7 @@
 // The machine's name and its first usable IPv4 address, from Windows: the computer's DNS host
-// name and the first address of an adapter that is up.
+// name and the first address of an adapter that is up. iphlpapi (with the DLLs it brings) is
+// loaded when the address is first asked for, after the main window has painted, not with the
+// program.
 
 #include <vector>
 
@@ -19,12 +21,20 @@ bool hostName(std::string& out) {
 }
 
 bool firstIPv4Address(std::string& out) {
+    using GetAddresses = decltype(&GetAdaptersAddresses);
+    static const GetAddresses getAdaptersAddresses = [] {
+        HMODULE helper = LoadLibraryW(L"iphlpapi.dll");
+        return helper ? reinterpret_cast<GetAddresses>(
+                            reinterpret_cast<void*>(GetProcAddress(helper, "GetAdaptersAddresses")))
+                      : nullptr;
+    }();
+    if (!getAdaptersAddresses) return false;
     ULONG size = 16 * 1024;
     std::vector<unsigned char> buffer;
     ULONG r = ERROR_BUFFER_OVERFLOW;
     for (int tries = 0; tries < 3 && r == ERROR_BUFFER_OVERFLOW; ++tries) {
         buffer.assign(size, 0);
-        r = GetAdaptersAddresses(
+        r = getAdaptersAddresses(
             AF_INET, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER,
             nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
     }

@@ -1,6 +1,7 @@
 // The program's message loop, the count of modal loops running, blocking sleeps and window
 // timers; the window classes are registered at start-up.
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "platform/win32/private.h"
@@ -18,15 +19,40 @@ std::string& desktopEntry() {
 
 // On Windows the entry's counterpart is the application's user model id, by which the taskbar
 // groups the program's windows; asked of shell32 by name, so a system without it is no bar.
-void setDesktopEntry(const char* id) {
-    desktopEntry() = id ? id : "";
-    if (!id || !*id) return;
+// Loading shell32 takes milliseconds, so it is done on a thread of its own while the program
+// starts, and every first show of a window waits for it (appIdBeforeShow).
+namespace {
+HANDLE appIdThread = nullptr;
+
+DWORD WINAPI setAppId(void* text) {
+    auto* id = static_cast<std::wstring*>(text);
     using SetId = HRESULT(WINAPI*)(PCWSTR);
     if (HMODULE shell = LoadLibraryW(L"shell32.dll")) {
         auto set = reinterpret_cast<SetId>(reinterpret_cast<void*>(
             GetProcAddress(shell, "SetCurrentProcessExplicitAppUserModelID")));
-        if (set) set(wide(id).c_str());
+        if (set) set(id->c_str());
     }
+    delete id;
+    return 0;
+}
+}  // namespace
+
+void appIdBeforeShow() {
+    if (!appIdThread) return;
+    WaitForSingleObject(appIdThread, INFINITE);
+    CloseHandle(appIdThread);
+    appIdThread = nullptr;
+}
+
+void setDesktopEntry(const char* id) {
+    appIdBeforeShow();
+    desktopEntry() = id ? id : "";
+    if (!id || !*id) return;
+    auto* text = new (std::nothrow) std::wstring(wide(id));
+    if (!text) return;
+    appIdThread = CreateThread(nullptr, 0, setAppId, text, 0, nullptr);
+    // Without a thread the id is set here and now.
+    if (!appIdThread) setAppId(text);
 }
 
 std::string testDesktopEntry() {

@@ -16,6 +16,7 @@ int messageBox(WindowHandle owner, const char* text, const char* caption, unsign
     if ((flags & 0xF0) == MsgBox::IconWarning) type |= MB_ICONWARNING;
     if ((flags & 0xF0) == MsgBox::IconError) type |= MB_ICONERROR;
     ++modalDepth;
+    appIdBeforeShow();
     const int r = MessageBoxW(ownerHwnd, wide(text).c_str(), wide(caption).c_str(), type);
     --modalDepth;
     // The window that was active when the box opened gets the activation back.

@@ -137,6 +137,10 @@ HBRUSH solidBrush(Color c);  // cached for the program's life
 
 // Modal loops running now; the main window's accelerators only translate keys while none is.
 extern int modalDepth;
+// Waits for the application's user model id to be set (setDesktopEntry sets it on a thread of
+// its own while the program starts); called before a window of the program is shown, as the
+// id only counts when it comes before the first one.
+void appIdBeforeShow();
 // The main loop's routing of one message: dialog handling, accelerators, then dispatch.
 void routeMessage(MSG& m, bool translate = true);
 void runModalHook(Window* dlg);

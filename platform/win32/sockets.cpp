@@ -8,13 +8,80 @@ namespace plat {
 
 namespace {
 
-// Winsock is started once, the first time a socket is wanted, and left up until the end.
-bool winsockUp() {
-    static const bool up = [] {
+// Winsock is loaded and started once, the first time a socket is wanted, and left up until the
+// end: ws2_32 is not in the program's imports, so a start-up that makes no socket before its
+// first frame does not wait for it. Its calls go through this table; without Winsock every
+// socket operation fails as on a closed socket.
+struct Winsock {
+    decltype(&::WSAStartup) startup;
+    decltype(&::WSAGetLastError) lastError;
+    decltype(&::socket) socket;
+    decltype(&::bind) bind;
+    decltype(&::listen) listen;
+    decltype(&::accept) accept;
+    decltype(&::connect) connect;
+    decltype(&::select) select;
+    decltype(&::send) send;
+    decltype(&::recv) recv;
+    decltype(&::shutdown) shutdown;
+    decltype(&::closesocket) closesocket;
+    decltype(&::ioctlsocket) ioctlsocket;
+    decltype(&::setsockopt) setsockopt;
+    decltype(&::getsockopt) getsockopt;
+    decltype(&::getaddrinfo) getaddrinfo;
+    decltype(&::freeaddrinfo) freeaddrinfo;
+};
+
+template <typename F>
+bool bindCall(HMODULE dll, const char* name, F& out) {
+    out = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
+    return out != nullptr;
+}
+
+const Winsock* winsock() {
+    static const Winsock* up = []() -> const Winsock* {
+        HMODULE dll = LoadLibraryW(L"ws2_32.dll");
+        if (!dll) return nullptr;
+        static Winsock w{};
+        const bool all = bindCall(dll, "WSAStartup", w.startup) &&
+                         bindCall(dll, "WSAGetLastError", w.lastError) &&
+                         bindCall(dll, "socket", w.socket) && bindCall(dll, "bind", w.bind) &&
+                         bindCall(dll, "listen", w.listen) && bindCall(dll, "accept", w.accept) &&
+                         bindCall(dll, "connect", w.connect) && bindCall(dll, "select", w.select) &&
+                         bindCall(dll, "send", w.send) && bindCall(dll, "recv", w.recv) &&
+                         bindCall(dll, "shutdown", w.shutdown) &&
+                         bindCall(dll, "closesocket", w.closesocket) &&
+                         bindCall(dll, "ioctlsocket", w.ioctlsocket) &&
+                         bindCall(dll, "setsockopt", w.setsockopt) &&
+                         bindCall(dll, "getsockopt", w.getsockopt) &&
+                         bindCall(dll, "getaddrinfo", w.getaddrinfo) &&
+                         bindCall(dll, "freeaddrinfo", w.freeaddrinfo);
+        if (!all) return nullptr;
         WSADATA data;
-        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+        return w.startup(MAKEWORD(2, 2), &data) == 0 ? &w : nullptr;
     }();
     return up;
+}
+
+// The error of the last Winsock call; without Winsock, that it is not started.
+int lastError() {
+    const Winsock* ws = winsock();
+    return ws ? ws->lastError() : WSANOTINITIALISED;
+}
+
+// Network byte order, which is big-endian: the x86 Windows the program runs on is little-endian.
+u_short netShort(u_short v) {
+    return static_cast<u_short>((v >> 8) | (v << 8));
+}
+
+u_long netLong(u_long v) {
+    return ((v & 0xFFu) << 24) | ((v & 0xFF00u) << 8) | ((v >> 8) & 0xFF00u) | (v >> 24);
+}
+
+bool isSet(SOCKET s, const fd_set& set) {
+    for (u_int i = 0; i < set.fd_count && i < FD_SETSIZE; ++i)
+        if (set.fd_array[i] == s) return true;
+    return false;
 }
 
 SOCKET asSocket(int s) {
@@ -27,24 +94,25 @@ int asHandle(SOCKET s) {
     return static_cast<int>(s);
 }
 
-void noDelay(SOCKET s) {
+void noDelay(const Winsock* ws, SOCKET s) {
     BOOL one = TRUE;
-    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
+    ws->setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
 }
 
-bool nonBlocking(SOCKET s) {
+bool nonBlocking(const Winsock* ws, SOCKET s) {
     u_long on = 1;
-    return ioctlsocket(s, FIONBIO, &on) == 0;
+    return ws->ioctlsocket(s, FIONBIO, &on) == 0;
 }
 
 SOCKET newStream() {
-    if (!winsockUp()) return INVALID_SOCKET;
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    const Winsock* ws = winsock();
+    if (!ws) return INVALID_SOCKET;
+    SOCKET s = ws->socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) return s;
     // Not inherited by programs we might start.
     SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
-    if (!nonBlocking(s)) {
-        closesocket(s);
+    if (!nonBlocking(ws, s)) {
+        ws->closesocket(s);
         return INVALID_SOCKET;
     }
     return s;
@@ -64,49 +132,53 @@ bool gone(int code) {
 int sockListen(int port, int backlog, const char** failedCall, int* error) {
     const SOCKET s = newStream();
     if (s == INVALID_SOCKET) {
-        report(failedCall, error, "socket", WSAGetLastError());
+        report(failedCall, error, "socket", lastError());
         return -1;
     }
+    const Winsock* ws = winsock();
     // A second listener on the port is refused, as on every system: no SO_REUSEADDR here, whose
     // Windows meaning would let two hosts share it.
     BOOL exclusive = TRUE;
-    setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
-               sizeof exclusive);
+    ws->setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
+                   sizeof exclusive);
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<u_short>(port));
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
-        report(failedCall, error, "bind", WSAGetLastError());
-        closesocket(s);
+    a.sin_port = netShort(static_cast<u_short>(port));
+    a.sin_addr.s_addr = netLong(INADDR_ANY);
+    if (ws->bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+        report(failedCall, error, "bind", lastError());
+        ws->closesocket(s);
         return -1;
     }
-    if (listen(s, backlog) != 0) {
-        report(failedCall, error, "listen", WSAGetLastError());
-        closesocket(s);
+    if (ws->listen(s, backlog) != 0) {
+        report(failedCall, error, "listen", lastError());
+        ws->closesocket(s);
         return -1;
     }
     const int h = asHandle(s);
-    if (h < 0) closesocket(s);
+    if (h < 0) ws->closesocket(s);
     return h;
 }
 
 int sockAccept(int listener) {
     if (listener < 0) return -1;
-    const SOCKET s = accept(asSocket(listener), nullptr, nullptr);
+    const Winsock* ws = winsock();
+    if (!ws) return -1;
+    const SOCKET s = ws->accept(asSocket(listener), nullptr, nullptr);
     if (s == INVALID_SOCKET) return -1;
-    if (!nonBlocking(s)) {
-        closesocket(s);
+    if (!nonBlocking(ws, s)) {
+        ws->closesocket(s);
         return -1;
     }
-    noDelay(s);
+    noDelay(ws, s);
     const int h = asHandle(s);
-    if (h < 0) closesocket(s);
+    if (h < 0) ws->closesocket(s);
     return h;
 }
 
 int sockConnect(const char* host, int port, int timeoutMs, const char** failedCall, int* error) {
-    if (!winsockUp()) {
+    const Winsock* ws = winsock();
+    if (!ws) {
         report(failedCall, error, "connect", WSANOTINITIALISED);
         return -1;
     }
@@ -120,27 +192,27 @@ int sockConnect(const char* host, int port, int timeoutMs, const char** failedCa
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    const int looked = getaddrinfo(host, nullptr, &hints, &found);
+    const int looked = ws->getaddrinfo(host, nullptr, &hints, &found);
     if (looked != 0 || !found) {
         report(failedCall, error, "gethostbyname", looked != 0 ? looked : WSAHOST_NOT_FOUND);
-        if (found) freeaddrinfo(found);
+        if (found) ws->freeaddrinfo(found);
         return -1;
     }
     sockaddr_in a{};
     std::memcpy(&a, found->ai_addr, sizeof a);
-    freeaddrinfo(found);
-    a.sin_port = htons(static_cast<u_short>(port));
+    ws->freeaddrinfo(found);
+    a.sin_port = netShort(static_cast<u_short>(port));
     const SOCKET s = newStream();
     if (s == INVALID_SOCKET) {
-        report(failedCall, error, "connect", WSAGetLastError());
+        report(failedCall, error, "connect", lastError());
         return -1;
     }
-    noDelay(s);
-    if (connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
-        const int started = WSAGetLastError();
+    noDelay(ws, s);
+    if (ws->connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+        const int started = lastError();
         if (started != WSAEWOULDBLOCK) {
             report(failedCall, error, "connect", started);
-            closesocket(s);
+            ws->closesocket(s);
             return -1;
         }
         fd_set writable, failed;
@@ -149,62 +221,70 @@ int sockConnect(const char* host, int port, int timeoutMs, const char** failedCa
         FD_SET(s, &writable);
         FD_SET(s, &failed);
         timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-        const int ready = select(0, nullptr, &writable, &failed, &limit);
+        const int ready = ws->select(0, nullptr, &writable, &failed, &limit);
         int code = WSAETIMEDOUT;
         if (ready > 0) {
             int len = sizeof code;
-            if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &len) != 0)
-                code = WSAGetLastError();
-            else if (code == 0 && FD_ISSET(s, &failed))
+            if (ws->getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &len) != 0)
+                code = lastError();
+            else if (code == 0 && isSet(s, failed))
                 code = WSAECONNREFUSED;
         } else if (ready < 0) {
-            code = WSAGetLastError();
+            code = lastError();
         }
         if (code != 0) {
             report(failedCall, error, "connect", code);
-            closesocket(s);
+            ws->closesocket(s);
             return -1;
         }
     }
     const int h = asHandle(s);
-    if (h < 0) closesocket(s);
+    if (h < 0) ws->closesocket(s);
     return h;
 }
 
 long sockSend(int s, const void* data, size_t size) {
     if (s < 0) return SOCK_GONE;
+    const Winsock* ws = winsock();
+    if (!ws) return SOCK_GONE;
     if (size == 0) return 0;
     const int chunk = size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(size);
-    const int n = send(asSocket(s), static_cast<const char*>(data), chunk, 0);
+    const int n = ws->send(asSocket(s), static_cast<const char*>(data), chunk, 0);
     if (n >= 0) return n;
-    if (gone(WSAGetLastError())) return SOCK_GONE;
+    if (gone(lastError())) return SOCK_GONE;
     return 0;
 }
 
 long sockRecv(int s, void* data, size_t size) {
     if (s < 0) return SOCK_GONE;
+    const Winsock* ws = winsock();
+    if (!ws) return SOCK_GONE;
     if (size == 0) return SOCK_WOULD_BLOCK;
     const int chunk = size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(size);
-    const int n = recv(asSocket(s), static_cast<char*>(data), chunk, 0);
+    const int n = ws->recv(asSocket(s), static_cast<char*>(data), chunk, 0);
     if (n > 0) return n;
     if (n == 0) return SOCK_GONE;
-    if (gone(WSAGetLastError())) return SOCK_GONE;
+    if (gone(lastError())) return SOCK_GONE;
     return SOCK_WOULD_BLOCK;
 }
 
 void sockShutdownSend(int s) {
-    if (s >= 0) shutdown(asSocket(s), SD_SEND);
+    if (s < 0) return;
+    if (const Winsock* ws = winsock()) ws->shutdown(asSocket(s), SD_SEND);
 }
 
 void sockClose(int s) {
-    if (s >= 0) closesocket(asSocket(s));
+    if (s < 0) return;
+    if (const Winsock* ws = winsock()) ws->closesocket(asSocket(s));
 }
 
 void sockAbort(int s) {
     if (s < 0) return;
+    const Winsock* ws = winsock();
+    if (!ws) return;
     linger l{1, 0};
-    setsockopt(asSocket(s), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&l), sizeof l);
-    closesocket(asSocket(s));
+    ws->setsockopt(asSocket(s), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&l), sizeof l);
+    ws->closesocket(asSocket(s));
 }
 
 std::string sockErrorText(int error) {

@@ -39,9 +39,14 @@ TEST(Identity, MachineNameFitsTheNameFields) {
 
 TEST(Identity, ThisMachineHasAName) {
     copyText(localMachineName, sizeof localMachineName, "");
+    copyText(localAddressText, sizeof localAddressText, "stale");
     ASSERT_EQ(GetMyMachineInfo(), 1);
     EXPECT_EQ(std::strncmp(localMachineName, "\\\\", 2), 0);
     EXPECT_GT(std::strlen(localMachineName), 2u);
+    // The name alone: the adapters are asked later, once the main window has painted.
+    EXPECT_STREQ(localAddressText, "stale");
+    FindMyAddress();
+    EXPECT_STRNE(localAddressText, "stale");
     EXPECT_NE(std::string(localAddressText).rfind("127.", 0), 0u) << localAddressText;
 }
 

@@ -56,6 +56,7 @@ int dumpSettings() {
 
 int printIdentity() {
     int result = GetMyMachineInfo();
+    FindMyAddress();
     std::printf("result=%d\nname=%s\naddr=%s\n", result, localMachineName, localAddressText);
     return 0;
 }
