@@ -716,7 +716,7 @@ const char kUsage[] =
     "Under a private Xvfb display (numbers from QD_E2E_DISPLAYS=\"first last\"): start-up to\n"
     "the first map of the main window, idle CPU and wake-ups, peak memory through a game.\n"
     "\n"
-    "  --quick      three start-up runs, short game and idling, nothing under X (the CI smoke run)\n"
+    "  --quick      three start-up runs, a short game and idling, nothing under X (CI)\n"
     "  --no-x       leave out everything under X\n"
     "  --no-x-game  under X, leave out the game driven by xgame.sh (needs xdotool)\n"
     "  --help       print this and exit\n"
