@@ -708,20 +708,53 @@ void xBenchmarks(int runs, int idleMs, bool game) {
     stopXvfb(x);
 }
 
+const char kUsage[] =
+    "Usage: qd-bench [--quick] [--no-x] [--no-x-game]\n"
+    "Prints the program's figures beside those of a minimal Qt 6 window and the targets;\n"
+    "it asserts nothing. Offscreen: start-up to the painted main window, peak memory during\n"
+    "a two-computer game, idle CPU (also of a network game's host), one full board redraw.\n"
+    "Under a private Xvfb display (numbers from QD_E2E_DISPLAYS=\"first last\"): start-up to\n"
+    "the first map of the main window, idle CPU and wake-ups, peak memory through a game.\n"
+    "\n"
+    "  --quick      three start-up runs, a short game and idling, nothing under X (CI)\n"
+    "  --no-x       leave out everything under X\n"
+    "  --no-x-game  under X, leave out the game driven by xgame.sh (needs xdotool)\n"
+    "  --help       print this and exit\n"
+    "\n"
+    "Used by qd-bench itself for its child processes:\n"
+    "  --computer-game [N]  one two-computer game (redraws timed N times), prints VMHWM_KB\n"
+    "  --network-idle [MS]  a network game's host with two silent clients for MS milliseconds\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure shows as soon as it is measured
-    installProgramResources();
     bool quick = false, underX = true, xGame = true;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-x") == 0) underX = false;
-        if (std::strcmp(argv[i], "--no-x-game") == 0) xGame = false;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--no-x") == 0) {
+            underX = false;
+        } else if (std::strcmp(argv[i], "--no-x-game") == 0) {
+            xGame = false;
+        } else if (std::strcmp(argv[i], "--quick") == 0) {
+            quick = true;
+        } else if (std::strcmp(argv[i], "--computer-game") == 0 ||
+                   std::strcmp(argv[i], "--network-idle") == 0) {
+            if (i + 1 < argc && argv[i + 1][0] != '-') ++i;  // taken below, with the child mode
+        } else {
+            std::fprintf(stderr, "qd-bench: unknown option %s\n%s", argv[i], kUsage);
+            return 2;
+        }
+    }
+    installProgramResources();
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--computer-game") == 0)
             return computerGameChild(i + 1 < argc ? std::atoi(argv[i + 1]) : 500);
         if (std::strcmp(argv[i], "--network-idle") == 0)
             return networkIdleChild(i + 1 < argc ? std::atoi(argv[i + 1]) : 20000);
-        if (std::strcmp(argv[i], "--quick") == 0) quick = true;
     }
     QCoreApplication app(argc, argv);
     const QString program = QStringLiteral(QD_PROGRAM_PATH);
