@@ -11,7 +11,7 @@ packages=(
 )
 windows_packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
-  googletest zip wine wine32:i386 xvfb xauth xdotool x11-utils imagemagick
+  googletest zip wine wine32:i386 fonts-wine xvfb xauth xdotool x11-utils imagemagick
 )
 case "${1:-}" in
   --tests)

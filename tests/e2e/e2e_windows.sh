@@ -12,6 +12,16 @@ shift
 e2e_use_wine "$WINE_RUN"
 e2e_setup "$@"
 
+# Narrows GEOM (a radio's indicator square, as high as the control) to the circle at its left,
+# 13 pixels wide on Windows at 96 dpi: with the System face the control is 20 high, and the
+# square's right end takes in the label's first pixels, where the focus rectangle shows in the
+# first run (the radio was just clicked) and not in the second.
+radio_circle() {
+    local w=${GEOM%%x*} rest=${GEOM#*x}
+    [ "$w" -gt 14 ] && w=14
+    GEOM="${w}x$rest"
+}
+
 expect_stored() {
     local got
     got=$(e2e_stored "$1" "${3:-}")
@@ -31,6 +41,7 @@ e2e_click_control "$dialog" NewGame 1011 indicator
 xdotool mousemove 0 0
 sleep 1
 e2e_control_geometry "$dialog" NewGame 1011 indicator
+radio_circle
 e2e_grab "$GEOM" "$WORK/target-checked.png"
 e2e_screenshot newgame
 e2e_key "$dialog" alt+s
@@ -79,6 +90,7 @@ if [ -n "$(xdotool search --onlyvisible --name '^Quorvane Dice Help$' 2>/dev/nul
     e2e_fail "the first-start help opened again"
 fi
 e2e_control_geometry "$dialog" NewGame 1011 indicator
+radio_circle
 e2e_grab "$GEOM" "$WORK/target-read.png"
 diff=$(e2e_pixel_diff "$WORK/target-checked.png" "$WORK/target-read.png")
 [ "$diff" = 0 ] || e2e_fail "\"5,000 pts\" is not checked in the second run ($diff pixels differ)"

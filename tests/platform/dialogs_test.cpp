@@ -116,13 +116,18 @@ TEST(DialogUnits, BaseUnitsFollowTheMappedFonts) {
     EXPECT_LT(sans.cx, 12);
     EXPECT_GT(sans.cy, 8);
     EXPECT_LT(sans.cy, 20);
+    // A face the machine lacks still lays a dialog out, in the face that stands in for it.
     const DialogBaseUnits unknown = dialogBaseUnits("No Such Face", 8);
-    EXPECT_EQ(unknown.cx, sans.cx);
-    EXPECT_EQ(unknown.cy, sans.cy);
+    EXPECT_GT(unknown.cx, 3);
+    EXPECT_LT(unknown.cx, 12);
+    EXPECT_GT(unknown.cy, 8);
+    EXPECT_LT(unknown.cy, 20);
+    // The System face is bold, wider than the plain dialog face; Arial Black is no narrower.
     const DialogBaseUnits system = dialogBaseUnits("System", 8);
     const DialogBaseUnits black = dialogBaseUnits("Arial Black", 8);
-    EXPECT_EQ(system.cx, black.cx);
-    EXPECT_GE(system.cx, sans.cx);
+    EXPECT_GT(system.cx, sans.cx);
+    EXPECT_GE(system.cy, sans.cy);
+    EXPECT_GE(black.cx, sans.cx);
     const DialogBaseUnits big = dialogBaseUnits("MS Sans Serif", 16);
     EXPECT_GT(big.cy, sans.cy);
     EXPECT_GT(big.cx, sans.cx);

@@ -168,6 +168,9 @@ TEST_F(MainWindowTest, SeeThroughPicturesBlendAndOpaqueOnesCover) {
 // A text box is kept as a picture and copied when the same text is drawn there again: another
 // text, colour or font in the same box is drawn afresh, and the first comes back exactly.
 TEST_F(MainWindowTest, ATextBoxDrawnAgainShowsWhatWasAskedLast) {
+    // Shown, as only a window on the screen is sent its painting messages.
+    showWindow(main, SHOW_NORMAL);
+    processPendingMessages(20);
     const Rect box{20, 100, 140, 120};
     TextStyle red;
     red.text = rgb(255, 0, 0);
@@ -205,8 +208,10 @@ TEST_F(MainWindowTest, ATextBoxDrawnAgainShowsWhatWasAskedLast) {
     paintText = "Computer 1";
     paintBox = box;
     paintStyle = red;
+    const int paintsBefore = count(MSG_PAINT);
     repaintWindow(main);
     paintText = nullptr;
+    EXPECT_EQ(count(MSG_PAINT), paintsBefore + 1);
     EXPECT_EQ(pixels(), first);
 }
 
