@@ -77,6 +77,17 @@ public:
 
 }  // namespace
 
+void preferSocketWindowUploads() {
+    // Under X the toolkit hands a window's new pixels over in a shared memory segment, and before
+    // it paints again over pixels it handed over that way it waits for a reply of the display
+    // (the display may still be reading them): a blinking caret costs a round trip, which wakes
+    // the toolkit's reader thread and then the main thread, twice a second. Sent over the
+    // connection the pixels are the program's to change at once, and the window keeps its copy
+    // on the display's side. A value set for the process already is left as it is.
+    if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) return;
+    qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 void setDesktopEntry(const char* id) {
     desktopEntry() = id ? id : "";
     if (QCoreApplication::instance())
@@ -103,6 +114,7 @@ int init(int argc, char** argv) {
     // The menu stays in the window, where the board's layout counts its height: no global menu
     // bar, whose look-up on the session bus would also cost the start-up a bus connection.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    preferSocketWindowUploads();
     // Reading the font configuration and its caches is the longest single step before the first
     // window can be laid out; it runs beside the toolkit's own start (the display connection,
     // the platform plugin) instead of after it, and is done before anything measures a text.

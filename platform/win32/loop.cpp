@@ -59,6 +59,8 @@ std::string testDesktopEntry() {
     return desktopEntry();
 }
 
+void preferSocketWindowUploads() {}
+
 int testPointerRestPollMs(WindowHandle control, int restMs) {
     Window* w = live(control);
     if (!w || !w->hwnd || !IsWindowVisible(w->hwnd)) return -1;
