@@ -682,6 +682,11 @@ std::vector<std::string> testCutTexts(WindowHandle dlg) {
         wchar_t cls[16] = {};
         GetClassNameW(c, cls, 16);
         if (lstrcmpiW(cls, L"Static") != 0) continue;
+        // Only statics that show their text: a picture's text names its resource.
+        const LONG_PTR type = GetWindowLongPtrW(c, GWL_STYLE) & SS_TYPEMASK;
+        if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_SIMPLE &&
+            type != SS_LEFTNOWORDWRAP)
+            continue;
         wchar_t text[256] = {};
         const int n = GetWindowTextW(c, text, 256);
         if (n <= 0) continue;
