@@ -232,6 +232,21 @@ int planComputerMove(const DiceArea& area) {
     return 2 + clicks;
 }
 
+void queueComputerMove() {
+    const int p = planCurrentSeatMove(turnState.rollArea);
+    if (p > 0) {
+        computerActions[p] = CA_PAUSE;
+        computerActions[p + 1] = CA_PAUSE;
+        computerActions[p + 2] = CA_ROLL;
+        computerActionCount = p + 3;
+    } else {
+        append(CA_PAUSE);
+        append(CA_PAUSE);
+        append(CA_PAUSE);
+        append(CA_STAY);
+    }
+}
+
 void computerTick() {
     if (runsGame != 1 || computerActionCount <= 0 || gameInProgress != 1) return;
     if (computerActionCount > COMPUTER_QUEUE_SIZE) computerActionCount = COMPUTER_QUEUE_SIZE;
@@ -247,18 +262,7 @@ void computerTick() {
         if (networkGame) gameHooks.sendBoardMail(NMT_ROLLED, 1);
         doRoll();
         if (turnState.bustFlag == 1) return;  // the turn has passed
-        int p = planCurrentSeatMove(turnState.rollArea);
-        if (p > 0) {
-            computerActions[p] = CA_PAUSE;
-            computerActions[p + 1] = CA_PAUSE;
-            computerActions[p + 2] = CA_ROLL;
-            computerActionCount = p + 3;
-        } else {
-            append(CA_PAUSE);
-            append(CA_PAUSE);
-            append(CA_PAUSE);
-            append(CA_STAY);
-        }
+        queueComputerMove();
     } else if (a == CA_STAY) {
         if (networkGame) gameHooks.sendBoardMail(NMT_STAYED, 1);
         doStay();

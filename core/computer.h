@@ -43,3 +43,7 @@ void pickComputerName(char* dest);
 void clearComputerQueue();
 // Appends one roll action (when there is room).
 void queueComputerRoll();
+// Plans the current seat's move over the dice just thrown, at that seat's level, and queues it:
+// on a roll, the pauses, clicks and the roll; on a stay, three pauses and the stay after what
+// is queued.
+void queueComputerMove();

@@ -181,16 +181,7 @@ void handTurnToComputer() {
         return;
     }
     if (turnState.bustFlag == 1) return;
-    const int p = planComputerMove(turnState.rollArea);
-    if (p > 0) {
-        computerActions[p] = CA_PAUSE;
-        computerActions[p + 1] = CA_PAUSE;
-        computerActions[p + 2] = CA_ROLL;
-        computerActionCount = p + 3;
-    } else {
-        const int32_t tail[] = {CA_PAUSE, CA_PAUSE, CA_PAUSE, CA_STAY};
-        for (int32_t a : tail) computerActions[computerActionCount++] = a;
-    }
+    queueComputerMove();
 }
 
 unsigned char scoreByte(int32_t target) {
