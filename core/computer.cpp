@@ -37,12 +37,13 @@ void shiftQueue() {
     constexpr int block = 12;
     static_assert(block < COMPUTER_QUEUE_SIZE);
     if (n <= block) {
-        // One word at a time: a pending entry moves up, any other is written to a spare word, so
-        // no load reads across the small stores of the last tick or the last plan.
-        int32_t spare = 0;
-        for (int i = 0; i < block; ++i) {
-            int32_t* to = i < n ? &computerActions[i] : &spare;
-            *to = computerActions[i + 1];
+        // From the back, one word at a time, each written once with its successor or its own
+        // value: every load reads one word stored whole, and no store's place depends on the count.
+        int32_t carry = computerActions[block];
+        for (int i = block - 1; i >= 0; --i) {
+            const int32_t own = computerActions[i];
+            computerActions[i] = i < n ? carry : own;
+            carry = own;
         }
     } else {
         for (int i = 0; i < n; ++i) computerActions[i] = computerActions[i + 1];
