@@ -32,21 +32,14 @@ void shiftQueue() {
     int n = computerActionCount;
     if (n < 0) n = 0;
     if (n > COMPUTER_QUEUE_SIZE - 1) n = COMPUTER_QUEUE_SIZE - 1;
-    // A plan is at most eleven entries: those move as one block of twelve, of which the entries
-    // past the count keep their values, so no loop runs for as many rounds as the queue is long.
-    constexpr int block = 12;
-    static_assert(block < COMPUTER_QUEUE_SIZE);
-    if (n <= block) {
-        // From the back, one word at a time, each written once with its successor or its own
-        // value: every load reads one word stored whole, and no store's place depends on the count.
-        int32_t carry = computerActions[block];
-        for (int i = block - 1; i >= 0; --i) {
-            const int32_t own = computerActions[i];
-            computerActions[i] = i < n ? carry : own;
-            carry = own;
-        }
-    } else {
-        for (int i = 0; i < n; ++i) computerActions[i] = computerActions[i + 1];
+    // From the back, one word at a time, the pending entries alone (a plan is a few entries, and
+    // the count falls by one a tick, a pattern the loop's exit branch learns): every load reads
+    // one word stored whole, and the entries past the count keep their values.
+    int32_t carry = computerActions[n];
+    for (int i = n - 1; i >= 0; --i) {
+        const int32_t own = computerActions[i];
+        computerActions[i] = carry;
+        carry = own;
     }
     computerActions[n] = CA_EMPTY;
 }
