@@ -32,20 +32,14 @@ void shiftQueue() {
     int n = computerActionCount;
     if (n < 0) n = 0;
     if (n > COMPUTER_QUEUE_SIZE - 1) n = COMPUTER_QUEUE_SIZE - 1;
-    // A plan is at most eleven entries: those move as one block of twelve, of which the entries
-    // past the count keep their values, so no loop runs for as many rounds as the queue is long.
-    constexpr int block = 12;
-    static_assert(block < COMPUTER_QUEUE_SIZE);
-    if (n <= block) {
-        // One word at a time: a pending entry moves up, any other is written to a spare word, so
-        // no load reads across the small stores of the last tick or the last plan.
-        int32_t spare = 0;
-        for (int i = 0; i < block; ++i) {
-            int32_t* to = i < n ? &computerActions[i] : &spare;
-            *to = computerActions[i + 1];
-        }
-    } else {
-        for (int i = 0; i < n; ++i) computerActions[i] = computerActions[i + 1];
+    // From the back, one word at a time, the pending entries alone (a plan is a few entries, and
+    // the count falls by one a tick, a pattern the loop's exit branch learns): every load reads
+    // one word stored whole, and the entries past the count keep their values.
+    int32_t carry = computerActions[n];
+    for (int i = n - 1; i >= 0; --i) {
+        const int32_t own = computerActions[i];
+        computerActions[i] = carry;
+        carry = own;
     }
     computerActions[n] = CA_EMPTY;
 }
@@ -84,11 +78,17 @@ bool nameTaken(const char* candidate) {
     return false;
 }
 
-// What a stay would add, the dice left after the hold, and how far the leader is ahead.
-bool decideToRoll(const ComputerHold& hold, int count) {
+// What the roll-or-stay decision reads of the turn: what a stay would add (T), the dice left
+// after the hold (R), how far the leader is ahead, and whether the final round is on.
+struct Stake {
+    int32_t T;
+    int R;
+    int32_t lead;
+    bool final;
+};
+
+Stake stakeOf(int used, int count) {
     const TurnState& t = turnState;
-    const int32_t T = t.bankedPoints + t.setPoints + t.rollPoints;
-    const int R = count - hold.used;
     const PlayerEntry* self = currentPlayer();
     const int own = self != nullptr ? self->score : 0;
     int32_t top = own;
@@ -96,15 +96,26 @@ bool decideToRoll(const ComputerHold& hold, int count) {
     for (int i = 0; i < seats; ++i) {
         if (players[i].score > top) top = players[i].score;
     }
-    const int32_t lead = top - own;
-    const bool final = beatScore >= gameOptions.targetScore;
+    return Stake{t.bankedPoints + t.setPoints + t.rollPoints, count - used, top - own,
+                 beatScore >= gameOptions.targetScore};
+}
 
+// A turn below the minimum to stay rolls on, and so do hot dice outside the final round; nothing
+// is drawn for either.
+bool mustRoll(const Stake& s, int used, int count) {
+    const TurnState& t = turnState;
     if ((beatScore == 500 && t.standingTotal < 500) ||
         (beatScore > 500 && t.standingTotal <= beatScore)) {
         return true;
     }
-    if (hold.used == count && !final) return true;
+    return used == count && !s.final;
+}
 
+// The tiers, a draw at a time.
+bool decideByDraws(const Stake& s) {
+    const int32_t T = s.T;
+    const int R = s.R;
+    const bool final = s.final;
     // Every tier draws its numbers when reached, whether or not T lies in it. The tests of T come
     // first: they are the same from throw to throw far more often than the drawn numbers.
     bool applies;
@@ -124,7 +135,7 @@ bool decideToRoll(const ComputerHold& hold, int count) {
     }
     if (T >= 900 && T < 1550 && !final && applies) return true;
 
-    applies = randomNumber() % 2 == 0 || lead > 1000;
+    applies = randomNumber() % 2 == 0 || s.lead > 1000;
     if (T >= 650 && T < 900 && !final && applies) return true;
 
     applies = randomNumber() % 2 == 0 || R > 3;
@@ -133,6 +144,64 @@ bool decideToRoll(const ComputerHold& hold, int count) {
     if (T >= 300) return false;
     if (R <= 1 && randomNumber() % 3 == 0) return false;
     return !final;
+}
+
+// The same tiers over words read ahead from the generator's block, which must hold at least
+// aheadWords more: a draw of 0..32767 is one word's top 15 bits (2^15 divides 2^32, so no word
+// is ever thrown away), so which words the tiers take depends only on the drawn numbers, and the
+// drawn numbers steer selects instead of branches. The block then moves on by as many words as
+// the tiers drawn one at a time would have taken.
+constexpr int aheadWords = 7;
+bool decideAhead(const Stake& s) {
+    const uint32_t* w = randomBlock::words + randomBlock::next;
+    auto draw = [w](int i) { return static_cast<int>(w[i] >> 17); };
+    const int few = s.R < 3;
+    const int many = 1 - few;
+    // Tier one: the second number is drawn unless the first settled it.
+    const int first1 = few & static_cast<int>(draw(0) % 4 == 0);
+    const int applies1 = first1 | (many & static_cast<int>(draw(1) % 3 == 0));
+    const int after1 = 2 - first1;
+    const int first2 = few & static_cast<int>(draw(after1) % 3 == 0);
+    const int applies2 = first2 | (many & static_cast<int>(draw(after1 + 1) % 2 == 0));
+    const int after2 = after1 + 2 - first2;
+    const int applies3 = static_cast<int>(draw(after2) % 2 == 0) | static_cast<int>(s.lead > 1000);
+    const int applies4 = static_cast<int>(draw(after2 + 1) % 2 == 0) | static_cast<int>(s.R > 3);
+    const int after4 = after2 + 2;
+
+    // T lies in one tier at most; a tier that applies ends the draws after its own.
+    const int32_t T = s.T;
+    int roll = 0;
+    int taken = after4;
+    if (s.final) {
+        // Nothing applies in the final round; below 300 the last number is still drawn.
+        if (T < 300) taken += static_cast<int>(s.R <= 1);
+    } else if (T >= 2050) {
+        roll = 0;
+    } else if (T >= 1550) {
+        roll = applies1;
+        taken = applies1 ? after1 : after4;
+    } else if (T >= 900) {
+        roll = applies2;
+        taken = applies2 ? after2 : after4;
+    } else if (T >= 650) {
+        roll = applies3;
+        taken = after4 - applies3;
+    } else if (T >= 300) {
+        roll = applies4;
+    } else {
+        const int last = static_cast<int>(s.R <= 1);
+        roll = 1 - (last & static_cast<int>(draw(after4) % 3 == 0));
+        taken += last;
+    }
+    randomBlock::next += taken;
+    return roll != 0;
+}
+
+bool decideToRoll(int used, int count) {
+    const Stake s = stakeOf(used, count);
+    if (mustRoll(s, used, count)) return true;
+    if (randomBlock::next <= randomBlock::size - aheadWords) return decideAhead(s);
+    return decideByDraws(s);
 }
 }  // namespace
 
@@ -145,9 +214,16 @@ void queueComputerRoll() {
     append(CA_ROLL);
 }
 
-ComputerHold planComputerHold(const DiceArea& area) {
+namespace {
+// The planner's hold as a mask of roll slots (bit i: slot i), what planComputerHold spells out.
+struct HoldMask {
+    unsigned picked;
+    int used;
+    bool chasing;
+};
+
+HoldMask planHold(const DiceArea& area) {
     const TurnState& t = turnState;
-    ComputerHold hold{};
 
     // Right after a throw the dice lie in slots 0 to count-1; nothing beyond them is read.
     int count = area.count;
@@ -203,25 +279,29 @@ ComputerHold planComputerHold(const DiceArea& area) {
     if (used == count) picked |= (1u << count) - 1u;
     // With three dice or fewer every 1 and 5 is held.
     if (count <= 3 && !chasing) picked |= slotsOf[0] | slotsOf[4];
-    for (int i = 0; i < 6; ++i) hold.picked[i] = static_cast<int>((picked >> i) & 1u);
-    hold.used = used;
-    hold.chasing = chasing ? 1 : 0;
+    return HoldMask{picked, used, chasing};
+}
+}  // namespace
+
+ComputerHold planComputerHold(const DiceArea& area) {
+    const HoldMask mask = planHold(area);
+    ComputerHold hold{};
+    for (int i = 0; i < 6; ++i) hold.picked[i] = static_cast<int>((mask.picked >> i) & 1u);
+    hold.used = mask.used;
+    hold.chasing = mask.chasing ? 1 : 0;
     return hold;
 }
 
 int planComputerMove(const DiceArea& area) {
-    const ComputerHold hold = planComputerHold(area);
+    const HoldMask hold = planHold(area);
     int count = area.count < 0 ? 0 : (area.count > 6 ? 6 : area.count);
-    if (!decideToRoll(hold, count)) return 0;
-    // The j-th click is the slot of the j-th picked die, found from a mask of the picked slots
-    // without a branch on each; the entries past the last click keep their values, as if the
-    // clicks were written one by one.
-    unsigned picked = 0;
-    int clicks = 0;
-    for (int i = 0; i < 6; ++i) {
-        picked |= hold.picked[i] != 0 ? 1u << i : 0u;
-        clicks += hold.picked[i] != 0 ? 1 : 0;
-    }
+    if (!decideToRoll(hold.used, count)) return 0;
+    // The j-th click is the slot of the j-th picked die, found from the mask without a branch on
+    // each; the entries past the last click keep their values, as if the clicks were written one
+    // by one.
+    unsigned picked = hold.picked;
+    int clicks = 0;  // counted bit by bit: the baseline instruction sets have no popcount
+    for (int i = 0; i < 6; ++i) clicks += static_cast<int>((picked >> i) & 1u);
     computerActions[0] = CA_PAUSE;
     computerActions[1] = CA_PAUSE;
     for (int j = 0; j < 6; ++j) {

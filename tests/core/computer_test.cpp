@@ -2,6 +2,7 @@
 // names, and a computer-only game played to the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -503,6 +504,82 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"hot dice", {3, 1, 4, 6, 5, 2}, 0, 0, -1, 0, true},
         DrawCase{"above every tier", {1, 1, 1, 2, 3, 4}, 0, 1200, -1, 6, false},
         DrawCase{"below every tier, five dice left", {5, 2, 3, 4, 6, 6}, 1000, 0, -1, 6, true}));
+
+// The roll-or-stay tiers as the rules give them, each number drawn when its test is reached: the
+// planner's decision must match it, answer and numbers drawn, wherever in the generator's block
+// of words the decision falls (the planner reads its numbers ahead while the block has enough).
+bool rollsOnByTheRules(int32_t T, int R, int32_t lead, bool final) {
+    struct Tier {
+        int32_t low, high;
+    };
+    const Tier tiers[4] = {{1550, 2050}, {900, 1550}, {650, 900}, {300, 650}};
+    for (int k = 0; k < 4; ++k) {
+        bool applies = false;
+        if (k < 2) {
+            const int first = randomNumber();
+            applies = R < 3 && first % (k == 0 ? 4 : 3) == 0;
+            if (!applies) applies = randomNumber() % (k == 0 ? 3 : 2) == 0 && R >= 3;
+        } else {
+            applies = randomNumber() % 2 == 0 || (k == 2 ? lead > 1000 : R > 3);
+        }
+        if (!final && applies && T >= tiers[k].low && T < tiers[k].high) return true;
+    }
+    if (T >= 300) return false;
+    if (R <= 1 && randomNumber() % 3 == 0) return false;
+    return !final;
+}
+
+TEST_F(Computer_, DecisionsMatchTheRulesAtEveryPlaceInTheBlock) {
+    struct Left {
+        std::vector<int> dice;
+        int R;
+    };
+    // Hot dice ({3, 1, 4, 6, 5, 2}) reach the tiers only in the final round.
+    const Left lefts[] = {{{3, 1, 4, 6, 5, 2}, 0}, {{5, 3}, 1},
+                          {{1, 1, 1, 5, 2, 3}, 2}, {{4, 4, 4, 2, 3, 6}, 3},
+                          {{5, 5, 2, 3, 4, 6}, 4}, {{5, 2, 3, 4, 6, 6}, 5}};
+    const int32_t stakes[] = {0, 299, 300, 649, 650, 899, 900, 1549, 1550, 2049, 2050, 4000};
+    std::vector<int> places;
+    for (int p = 0; p < 12; ++p) places.push_back(p);
+    for (int p = 300; p < 310; ++p) places.push_back(p);
+    for (int p = 606; p < 640; ++p) places.push_back(p);  // the block ends after 624 words
+    gameOptions.targetScore = 10000;
+    currentSeat = 0;
+    for (const bool final : {false, true}) {
+        for (const int32_t leader : {1000, 2001}) {
+            for (const Left& left : lefts) {
+                if (left.R == 0 && !final) continue;  // hot dice roll on without a draw
+                for (const int32_t T : stakes) {
+                    beatScore = final ? 10000 : 500;
+                    players[0].score = 1000;
+                    players[1].score = final ? std::max(leader, 10000) : leader;
+                    resetTurn();
+                    turnState.bankedPoints = T;
+                    turnState.standingTotal = final ? 10050 : 1000 + T + 500;
+                    DiceArea area{};
+                    for (size_t i = 0; i < left.dice.size(); ++i) area.dice[i] = left.dice[i];
+                    area.count = static_cast<int32_t>(left.dice.size());
+                    ASSERT_EQ(area.count - planComputerHold(area).used, left.R);
+                    const int32_t lead = players[1].score - players[0].score;
+                    for (const int place : places) {
+                        seedRandom(11u);
+                        for (int i = 0; i < place; ++i) randomWord();
+                        const bool rolls = planComputerMove(area) > 0;
+                        const uint32_t after = randomWord();
+                        seedRandom(11u);
+                        for (int i = 0; i < place; ++i) randomWord();
+                        const bool expected = rollsOnByTheRules(T, left.R, lead, final);
+                        ASSERT_EQ(rolls, expected) << "T " << T << " R " << left.R << " lead "
+                                                   << lead << " final " << final << " at " << place;
+                        ASSERT_EQ(after, randomWord())
+                            << "T " << T << " R " << left.R << " lead " << lead << " final "
+                            << final << " at " << place;
+                    }
+                }
+            }
+        }
+    }
+}
 }  // namespace
 
 // A run that reads no texts may leave them unformatted: the game it plays is the same, and any
