@@ -1,10 +1,13 @@
 // The program's message loop, the count of modal loops running, blocking sleeps and window
 // timers; the window classes are registered at start-up.
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <string>
 
 #include "platform/win32/private.h"
+
+#include <tlhelp32.h>
 
 namespace plat {
 
@@ -52,11 +55,31 @@ void setDesktopEntry(const char* id) {
     if (!text) return;
     appIdThread = CreateThread(nullptr, 0, setAppId, text, 0, nullptr);
     // Without a thread the id is set here and now.
-    if (!appIdThread) setAppId(text);
+    if (!appIdThread) {
+        setAppId(text);
+        return;
+    }
+    // A program that ends before its first window shows (no display) waits for the thread too:
+    // one still being set up as the process ends can take the process down with it under Wine.
+    static const bool waitAtExit = std::atexit(appIdBeforeShow) == 0;
+    (void)waitAtExit;
 }
 
 std::string testDesktopEntry() {
     return desktopEntry();
+}
+
+int testThreadCount() {
+    HANDLE all = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (all == INVALID_HANDLE_VALUE) return -1;
+    const DWORD self = GetCurrentProcessId();
+    int n = 0;
+    THREADENTRY32 t{};
+    t.dwSize = sizeof t;
+    for (BOOL more = Thread32First(all, &t); more; more = Thread32Next(all, &t))
+        if (t.th32OwnerProcessID == self) ++n;
+    CloseHandle(all);
+    return n;
 }
 
 void preferSocketWindowUploads() {}
