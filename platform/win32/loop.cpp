@@ -7,8 +7,6 @@
 
 #include "platform/win32/private.h"
 
-#include <tlhelp32.h>
-
 namespace plat {
 
 int modalDepth = 0;
@@ -29,12 +27,9 @@ HANDLE appIdThread = nullptr;
 
 DWORD WINAPI setAppId(void* text) {
     auto* id = static_cast<std::wstring*>(text);
-    using SetId = HRESULT(WINAPI*)(PCWSTR);
-    if (HMODULE shell = LoadLibraryW(L"shell32.dll")) {
-        auto set = reinterpret_cast<SetId>(reinterpret_cast<void*>(
-            GetProcAddress(shell, "SetCurrentProcessExplicitAppUserModelID")));
-        if (set) set(id->c_str());
-    }
+    HRESULT(WINAPI * set)(PCWSTR);
+    if (bindProc(LoadLibraryW(L"shell32.dll"), "SetCurrentProcessExplicitAppUserModelID", set))
+        set(id->c_str());
     delete id;
     return 0;
 }

@@ -3,8 +3,10 @@
 // with SIGSEGV, after the tests passed; GoogleTest starts such a thread the first time a test
 // keeps a per-thread record (a SCOPED_TRACE, a failure), to watch the test's thread end, so a test
 // that ends within a millisecond of that lost its process now and then.
+// clang-format off
 #include <windows.h>
 #include <tlhelp32.h>
+// clang-format on
 
 #include <cstdlib>
 
@@ -45,5 +47,5 @@ void waitForThreadSetUp() {
 
 // The image's thread callbacks are the pointers the linker gathers between the runtime's .CRT$XLA
 // and .CRT$XLZ.
-extern "C" __attribute__((section(".CRT$XLM"), used)) const PIMAGE_TLS_CALLBACK
-    qdThreadCallback = threadCallback;
+extern "C" __attribute__((section(".CRT$XLM"), used)) const PIMAGE_TLS_CALLBACK qdThreadCallback =
+    threadCallback;
