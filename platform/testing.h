@@ -21,8 +21,6 @@ namespace plat {
 // while messages are handled, and returns how often (in milliseconds) the system then polls the
 // pointer to learn when it leaves the control: 0 when nothing polls, -1 for no shown control.
 int testPointerRestPollMs(WindowHandle control, int restMs);
-// The threads the process runs now, counted by the system (every backend's and library's).
-int testThreadCount();
 // What init does before the toolkit starts: under X, a window's pixels go to the display over
 // the connection rather than in shared memory, unless the process chose already (the Qt
 // backend's QT_XCB_NO_MITSHM). Nothing on Windows.

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProxyStyle>
@@ -97,11 +96,6 @@ void setDesktopEntry(const char* id) {
 
 std::string testDesktopEntry() {
     return QGuiApplication::desktopFileName().toStdString();
-}
-
-int testThreadCount() {
-    return static_cast<int>(
-        QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 int init(int argc, char** argv) {

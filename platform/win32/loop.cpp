@@ -64,19 +64,6 @@ std::string testDesktopEntry() {
     return desktopEntry();
 }
 
-int testThreadCount() {
-    HANDLE all = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (all == INVALID_HANDLE_VALUE) return -1;
-    const DWORD self = GetCurrentProcessId();
-    int n = 0;
-    THREADENTRY32 t{};
-    t.dwSize = sizeof t;
-    for (BOOL more = Thread32First(all, &t); more; more = Thread32Next(all, &t))
-        if (t.th32OwnerProcessID == self) ++n;
-    CloseHandle(all);
-    return n;
-}
-
 void preferSocketWindowUploads() {}
 
 int testPointerRestPollMs(WindowHandle control, int restMs) {

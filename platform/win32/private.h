@@ -12,7 +12,6 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 #include <iphlpapi.h>
-#include <tlhelp32.h>
 // clang-format on
 
 #include <functional>

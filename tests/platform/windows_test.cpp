@@ -769,13 +769,3 @@ TEST(DesktopEntry, NamesTheProgramsWindows) {
     setDesktopEntry(nullptr);
     EXPECT_EQ(testDesktopEntry(), "");
 }
-
-// The thread that hands the desktop entry over has ended once the entry is replaced: one still
-// running as the process ends could take the process down with it under Wine.
-TEST(DesktopEntry, LeavesNoThreadBehind) {
-    const int before = testThreadCount();
-    ASSERT_GT(before, 0);
-    setDesktopEntry("org.example.DiceTest");
-    setDesktopEntry(nullptr);
-    EXPECT_EQ(testThreadCount(), before);
-}

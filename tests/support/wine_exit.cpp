@@ -45,6 +45,10 @@ void waitForThreadSetUp() {
 
 }  // namespace
 
+int qdThreadsSetUp() {
+    return static_cast<int>(threadsSetUp);
+}
+
 // The image's thread callbacks are the pointers the linker gathers between the runtime's .CRT$XLA
 // and .CRT$XLZ.
 extern "C" __attribute__((section(".CRT$XLM"), used)) const PIMAGE_TLS_CALLBACK qdThreadCallback =
