@@ -81,6 +81,8 @@ function(qd_wine_tests target)
   if(arg_WINDOWS)
     list(APPEND extra RESOURCE_LOCK wine_display)
   endif()
+  # Its exit waits for the threads still being set up (tests/support/wine_exit.cpp).
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/wine_exit.cpp)
   gtest_discover_tests(${target}
     TEST_PREFIX "${arg_PREFIX}"
     DISCOVERY_MODE PRE_TEST

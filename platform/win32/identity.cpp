@@ -23,10 +23,9 @@ bool hostName(std::string& out) {
 bool firstIPv4Address(std::string& out) {
     using GetAddresses = decltype(&GetAdaptersAddresses);
     static const GetAddresses getAdaptersAddresses = [] {
-        HMODULE helper = LoadLibraryW(L"iphlpapi.dll");
-        return helper ? reinterpret_cast<GetAddresses>(
-                            reinterpret_cast<void*>(GetProcAddress(helper, "GetAdaptersAddresses")))
-                      : nullptr;
+        GetAddresses get;
+        bindProc(LoadLibraryW(L"iphlpapi.dll"), "GetAdaptersAddresses", get);
+        return get;
     }();
     if (!getAdaptersAddresses) return false;
     ULONG size = 16 * 1024;

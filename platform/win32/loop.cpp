@@ -1,6 +1,7 @@
 // The program's message loop, the count of modal loops running, blocking sleeps and window
 // timers; the window classes are registered at start-up.
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -26,12 +27,9 @@ HANDLE appIdThread = nullptr;
 
 DWORD WINAPI setAppId(void* text) {
     auto* id = static_cast<std::wstring*>(text);
-    using SetId = HRESULT(WINAPI*)(PCWSTR);
-    if (HMODULE shell = LoadLibraryW(L"shell32.dll")) {
-        auto set = reinterpret_cast<SetId>(reinterpret_cast<void*>(
-            GetProcAddress(shell, "SetCurrentProcessExplicitAppUserModelID")));
-        if (set) set(id->c_str());
-    }
+    HRESULT(WINAPI * set)(PCWSTR);
+    if (bindProc(LoadLibraryW(L"shell32.dll"), "SetCurrentProcessExplicitAppUserModelID", set))
+        set(id->c_str());
     delete id;
     return 0;
 }
@@ -52,7 +50,14 @@ void setDesktopEntry(const char* id) {
     if (!text) return;
     appIdThread = CreateThread(nullptr, 0, setAppId, text, 0, nullptr);
     // Without a thread the id is set here and now.
-    if (!appIdThread) setAppId(text);
+    if (!appIdThread) {
+        setAppId(text);
+        return;
+    }
+    // A program that ends before its first window shows (no display) waits for the thread too:
+    // one still being set up as the process ends can take the process down with it under Wine.
+    static const bool waitAtExit = std::atexit(appIdBeforeShow) == 0;
+    (void)waitAtExit;
 }
 
 std::string testDesktopEntry() {

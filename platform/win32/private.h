@@ -135,6 +135,14 @@ HFONT cachedFont(const char* fontName, int pixels, bool bold, bool italic);
 int pointsToPixels(int points);
 HBRUSH solidBrush(Color c);  // cached for the program's life
 
+// Looks up a function of a DLL loaded by name (the DLLs the program's imports leave out, loaded
+// when first needed) as the type the caller keeps it in; false, and out null, when it is missing.
+template <typename F>
+bool bindProc(HMODULE dll, const char* name, F& out) {
+    out = dll ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name))) : nullptr;
+    return out != nullptr;
+}
+
 // Modal loops running now; the main window's accelerators only translate keys while none is.
 extern int modalDepth;
 // Waits for the application's user model id to be set (setDesktopEntry sets it on a thread of

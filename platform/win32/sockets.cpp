@@ -32,30 +32,24 @@ struct Winsock {
     decltype(&::freeaddrinfo) freeaddrinfo;
 };
 
-template <typename F>
-bool bindCall(HMODULE dll, const char* name, F& out) {
-    out = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
-    return out != nullptr;
-}
-
 const Winsock* winsock() {
     static const Winsock* up = []() -> const Winsock* {
         HMODULE dll = LoadLibraryW(L"ws2_32.dll");
         if (!dll) return nullptr;
         static Winsock w{};
-        const bool all = bindCall(dll, "WSAStartup", w.startup) &&
-                         bindCall(dll, "WSAGetLastError", w.lastError) &&
-                         bindCall(dll, "socket", w.socket) && bindCall(dll, "bind", w.bind) &&
-                         bindCall(dll, "listen", w.listen) && bindCall(dll, "accept", w.accept) &&
-                         bindCall(dll, "connect", w.connect) && bindCall(dll, "select", w.select) &&
-                         bindCall(dll, "send", w.send) && bindCall(dll, "recv", w.recv) &&
-                         bindCall(dll, "shutdown", w.shutdown) &&
-                         bindCall(dll, "closesocket", w.closesocket) &&
-                         bindCall(dll, "ioctlsocket", w.ioctlsocket) &&
-                         bindCall(dll, "setsockopt", w.setsockopt) &&
-                         bindCall(dll, "getsockopt", w.getsockopt) &&
-                         bindCall(dll, "getaddrinfo", w.getaddrinfo) &&
-                         bindCall(dll, "freeaddrinfo", w.freeaddrinfo);
+        const bool all = bindProc(dll, "WSAStartup", w.startup) &&
+                         bindProc(dll, "WSAGetLastError", w.lastError) &&
+                         bindProc(dll, "socket", w.socket) && bindProc(dll, "bind", w.bind) &&
+                         bindProc(dll, "listen", w.listen) && bindProc(dll, "accept", w.accept) &&
+                         bindProc(dll, "connect", w.connect) && bindProc(dll, "select", w.select) &&
+                         bindProc(dll, "send", w.send) && bindProc(dll, "recv", w.recv) &&
+                         bindProc(dll, "shutdown", w.shutdown) &&
+                         bindProc(dll, "closesocket", w.closesocket) &&
+                         bindProc(dll, "ioctlsocket", w.ioctlsocket) &&
+                         bindProc(dll, "setsockopt", w.setsockopt) &&
+                         bindProc(dll, "getsockopt", w.getsockopt) &&
+                         bindProc(dll, "getaddrinfo", w.getaddrinfo) &&
+                         bindProc(dll, "freeaddrinfo", w.freeaddrinfo);
         if (!all) return nullptr;
         WSADATA data;
         return w.startup(MAKEWORD(2, 2), &data) == 0 ? &w : nullptr;

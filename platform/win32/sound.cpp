@@ -19,13 +19,10 @@ struct WaveOut {
 const WaveOut& waveOut() {
     static const WaveOut w = [] {
         WaveOut out;
-        if (HMODULE winmm = LoadLibraryW(L"winmm.dll")) {
-            out.play = reinterpret_cast<decltype(&PlaySoundW)>(
-                reinterpret_cast<void*>(GetProcAddress(winmm, "PlaySoundW")));
-            out.devices = reinterpret_cast<decltype(&waveOutGetNumDevs)>(
-                reinterpret_cast<void*>(GetProcAddress(winmm, "waveOutGetNumDevs")));
-        }
-        if (!out.play || !out.devices) out = WaveOut{};
+        HMODULE winmm = LoadLibraryW(L"winmm.dll");
+        if (!bindProc(winmm, "PlaySoundW", out.play) ||
+            !bindProc(winmm, "waveOutGetNumDevs", out.devices))
+            out = WaveOut{};
         return out;
     }();
     return w;

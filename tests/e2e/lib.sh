@@ -371,10 +371,16 @@ e2e_window_geometry() {
 }
 
 # <name>.png in the artefact directory: "" gives the test's own name, others are suffixed.
+# Under Wine the screen is read as it is, not with xwd -root: Wine gives its windows a colormap
+# of its own rather than the screen's, and xwd -root reads such a window lying inside another
+# (the results over the board) as black though the screen shows it drawn.
 e2e_screenshot() {
     local file=$ARTEFACTS/$TEST_NAME${QD_E2E_WM:+-$QD_E2E_WM}${1:+-$1}.png
-    xwd -root -silent -display "$DISPLAY" 2>/dev/null | convert xwd:- "$file" 2>/dev/null &&
-        e2e_log "screenshot $file"
+    if [ -n "$E2E_WINE_RUN" ]; then
+        import -display "$DISPLAY" -window root "$file" 2>/dev/null
+    else
+        xwd -root -silent -display "$DISPLAY" 2>/dev/null | convert xwd:- "$file" 2>/dev/null
+    fi && e2e_log "screenshot $file"
 }
 
 # Crops <geometry> (WxH+X+Y, screen coordinates) of the current screen into <file>.

@@ -29,16 +29,30 @@ double msBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// A main window and a dialog of its, both counting their ticks, with no tick seen yet.
+class QtTimers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MainWindowSpec spec{"Quorvan", "Timers",       20,      30,      200,
+                            200,       rgb(0, 128, 0), nullptr, nullptr, TickProc};
+        main = createMainWindow(spec);
+        ASSERT_NE(main, nullptr);
+        other = createEmptyDialog(main, TickProc);
+        ASSERT_NE(other, nullptr);
+        ticks.clear();
+    }
+    void TearDown() override {
+        if (other && isWindow(other)) destroyWindow(other);
+        if (main) destroyWindow(main);
+        processPendingMessages();
+    }
+    WindowHandle main = nullptr;
+    WindowHandle other = nullptr;
+};
+
 }  // namespace
 
-TEST(QtTimers, ASlowTimerTicksInTheWakeUpsOfAFastOne) {
-    MainWindowSpec spec{"Quorvan", "Timers",       20,      30,      200,
-                        200,       rgb(0, 128, 0), nullptr, nullptr, TickProc};
-    WindowHandle main = createMainWindow(spec);
-    ASSERT_NE(main, nullptr);
-    WindowHandle other = createEmptyDialog(main, TickProc);
-    ASSERT_NE(other, nullptr);
-    ticks.clear();
+TEST_F(QtTimers, ASlowTimerTicksInTheWakeUpsOfAFastOne) {
     // The slow timer starts 15 ms into the fast one's period: alone it would wake the program
     // 15 ms after each fast tick.
     ASSERT_TRUE(setTimer(main, 1, 40));
@@ -61,19 +75,9 @@ TEST(QtTimers, ASlowTimerTicksInTheWakeUpsOfAFastOne) {
             if (t.id == 1) nearest = std::min(nearest, std::abs(msBetween(t.at, ticks[i].at)));
         EXPECT_LT(nearest, 3.0) << "slow tick " << i << " woke the program on its own";
     }
-    destroyWindow(other);
-    destroyWindow(main);
-    processPendingMessages();
 }
 
-TEST(QtTimers, ATimerOfADestroyedWindowNeverTicksAgain) {
-    MainWindowSpec spec{"Quorvan", "Timers",       20,      30,      200,
-                        200,       rgb(0, 128, 0), nullptr, nullptr, TickProc};
-    WindowHandle main = createMainWindow(spec);
-    ASSERT_NE(main, nullptr);
-    WindowHandle other = createEmptyDialog(main, TickProc);
-    ASSERT_NE(other, nullptr);
-    ticks.clear();
+TEST_F(QtTimers, ATimerOfADestroyedWindowNeverTicksAgain) {
     ASSERT_TRUE(setTimer(main, 1, 10));
     ASSERT_TRUE(setTimer(other, 2, 10));
     destroyWindow(other);
@@ -81,18 +85,11 @@ TEST(QtTimers, ATimerOfADestroyedWindowNeverTicksAgain) {
     killTimer(main, 1);
     EXPECT_GE(ticks.size(), 5u);
     for (const Tick& t : ticks) EXPECT_EQ(t.id, 1);
-    destroyWindow(main);
-    processPendingMessages();
 }
 
 // A period that divides half a second keeps to multiples of itself on the monotonic clock, where
 // the toolkit's coarse timers (a blinking caret) tick, whenever the timer was started.
-TEST(QtTimers, APeriodDividingHalfASecondTicksOnMultiplesOfItself) {
-    MainWindowSpec spec{"Quorvan", "Timers",       20,      30,      200,
-                        200,       rgb(0, 128, 0), nullptr, nullptr, TickProc};
-    WindowHandle main = createMainWindow(spec);
-    ASSERT_NE(main, nullptr);
-    ticks.clear();
+TEST_F(QtTimers, APeriodDividingHalfASecondTicksOnMultiplesOfItself) {
     ASSERT_TRUE(setTimer(main, 1, 50));
     processPendingMessages(7);
     ASSERT_TRUE(setTimer(main, 2, 50));
@@ -115,6 +112,4 @@ TEST(QtTimers, APeriodDividingHalfASecondTicksOnMultiplesOfItself) {
         // Late by a little, the time the program takes to get to them, never early.
         EXPECT_LT(offsets[offsets.size() / 2], 10) << "timer " << id << " keeps a phase of its own";
     }
-    destroyWindow(main);
-    processPendingMessages();
 }
