@@ -1,8 +1,10 @@
 // The Qt application and the program's message loop, the count of modal loops running, blocking
 // sleeps and window timers.
 #include <fontconfig/fontconfig.h>
+#include <glib.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -217,8 +219,8 @@ bool inModalLoop() {
 // ---------------------------------------------------------------------------------------------
 // Timers
 //
-// Every window timer runs off one toolkit timer, which wakes the program only when some timer is
-// due. A timer may tick a little early or late (a sixteenth of its period early, an eighth late),
+// Every window timer runs off one wake-up (a source in glib's main loop, else a toolkit timer),
+// which wakes the program only when some timer is due. A timer may tick a little early or late (a sixteenth of its period early, an eighth late),
 // so one whose time falls between two ticks of a faster timer ticks with one of them: the game's
 // 125 ms heartbeat and the Awards window's second share their wake-ups. A timer's times stay on
 // its own grid (each due time is the last plus the period), so it keeps its rate on average.
@@ -238,6 +240,9 @@ struct WindowTimer {
 
 struct TimerState {
     std::vector<WindowTimer> timers;
+    GSource* source = nullptr;  // the wake-up in glib's main loop, or null: then `wake`
+    bool sourceTried = false;
+    gint64 wakeAtUs = -1;    // the source's wake-up, microseconds on the monotonic clock, or -1
     QTimer* wake = nullptr;  // repeating: a steady heartbeat re-arms nothing between its ticks
     qint64 beatAt = 0;       // when the repeating wake-up comes next
     unsigned nextSerial = 1;
@@ -249,7 +254,7 @@ TimerState& timerState() {
     return *t;
 }
 
-// Milliseconds on the monotonic clock the toolkit's timers run on.
+// Milliseconds on the monotonic clock the toolkit's timers and glib's main loop run on.
 qint64 nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -272,11 +277,59 @@ qint64 lateSlack(const WindowTimer& t) {
 
 void fireDueTimers();
 
+// Where the toolkit's dispatcher runs on glib's main loop (its usual build), the wake-up is a
+// source in that loop: its tick is a call from the loop's dispatch, where a toolkit timer's goes
+// through the toolkit's timer list, an event, the application's event filters and a signal.
+// Nothing signals the loop when the wake-up time moves: it is only ever moved on the main
+// thread, and the loop asks for it (prepareWake) each time before it waits.
+gboolean prepareWake(GSource* source, gint* timeout) {
+    const gint64 at = timerState().wakeAtUs;
+    if (at < 0) {
+        *timeout = -1;
+        return FALSE;
+    }
+    const gint64 now = g_source_get_time(source);
+    if (now >= at) return TRUE;
+    *timeout = static_cast<gint>((at - now + 999) / 1000);  // rounded up: never woken early
+    return FALSE;
+}
+
+gboolean checkWake(GSource* source) {
+    const gint64 at = timerState().wakeAtUs;
+    return at >= 0 && g_source_get_time(source) >= at;
+}
+
+gboolean dispatchWake(GSource*, GSourceFunc, gpointer) {
+    fireDueTimers();
+    return G_SOURCE_CONTINUE;
+}
+
+GSourceFuncs wakeFuncs = {prepareWake, checkWake, dispatchWake, nullptr, nullptr, nullptr};
+
+// The glib source, made on first use; null where the toolkit runs another dispatcher (built
+// without glib, or QT_NO_GLIB set), which leaves the wake-up to a toolkit timer.
+GSource* wakeSource(TimerState& t) {
+    if (t.sourceTried) return t.source;
+    t.sourceTried = true;
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || !dispatcher->inherits("QEventDispatcherGlib") ||
+        QThread::currentThread() != QCoreApplication::instance()->thread())
+        return nullptr;
+    t.source = g_source_new(&wakeFuncs, sizeof(GSource));
+    // A modal loop opened from a tick dispatches the source again while its tick runs.
+    g_source_set_can_recurse(t.source, TRUE);
+    // The main thread's dispatcher iterates glib's default context.
+    g_source_attach(t.source, nullptr);
+    return t.source;
+}
+
 // Wakes the program at the latest time no timer may wait past, put on the due time of a timer
 // so that the one due then ticks on time.
 void armWake() {
     TimerState& t = timerState();
+    GSource* source = wakeSource(t);
     if (t.timers.empty()) {
+        t.wakeAtUs = -1;
         if (t.wake) t.wake->stop();
         return;
     }
@@ -285,6 +338,10 @@ void armWake() {
     qint64 wakeAt = t.timers.front().due;
     for (const WindowTimer& w : t.timers)
         if (w.due <= latest && (wakeAt > latest || w.due > wakeAt)) wakeAt = w.due;
+    if (source) {
+        t.wakeAtUs = wakeAt * 1000;
+        return;
+    }
     const qint64 now = nowMs();
     int delay = static_cast<int>(std::max<qint64>(0, wakeAt - now));
     // Within the toolkit's rounding of the period of the timer due then, the period itself: the
@@ -318,7 +375,7 @@ void fireDueTimers() {
     constexpr int kBatch = 16;
     Due due[kBatch];
     const qint64 now = nowMs();
-    t.beatAt = std::max(t.beatAt, now) + t.wake->interval();
+    if (t.wake) t.beatAt = std::max(t.beatAt, now) + t.wake->interval();
     int n = 0;
     for (WindowTimer& w : t.timers) {
         if (w.due - earlySlack(w) > now || n == kBatch) continue;
