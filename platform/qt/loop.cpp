@@ -220,13 +220,14 @@ bool inModalLoop() {
 // Timers
 //
 // Every window timer runs off one wake-up (a source in glib's main loop, else a toolkit timer),
-// which wakes the program only when some timer is due. A timer may tick a little early or late (a sixteenth of its period early, an eighth late),
-// so one whose time falls between two ticks of a faster timer ticks with one of them: the game's
-// 125 ms heartbeat and the Awards window's second share their wake-ups. A timer's times stay on
-// its own grid (each due time is the last plus the period), so it keeps its rate on average.
-// A period that divides half a second starts on a multiple of itself on the system's monotonic
-// clock, where the toolkit puts its own coarse timers (an edit box's blinking caret ticks on the
-// whole and half second): those tick in the same wake-ups too.
+// which wakes the program only when some timer is due. A timer may tick a little early or late (a
+// sixteenth of its period early, an eighth late), so one whose time falls between two ticks of a
+// faster timer ticks with one of them: the game's 125 ms heartbeat and the Awards window's second
+// share their wake-ups. A timer's times stay on its own grid (each due time is the last plus the
+// period), so it keeps its rate on average. A period that divides half a second starts on a
+// multiple of itself on the system's monotonic clock, where the toolkit puts its own coarse timers
+// (an edit box's blinking caret ticks on the whole and half second): those tick in the same
+// wake-ups too.
 
 namespace {
 
