@@ -63,7 +63,8 @@ std::string& desktopEntry() {
     return id;
 }
 
-// The toolkit's own style, but for the menu bar's overflow button: its icon is read from an
+// The toolkit's own style, but for the caret of an edit box (see pixelMetric) and the menu
+// bar's overflow button: its icon is read from an
 // image file, and reading the first image file makes the toolkit load every image format
 // plugin it has (SVG and JPEG with their libraries) to ask each about it. The button shows
 // only when the menu bar's titles do not fit across the window, and they always do.
@@ -74,6 +75,12 @@ public:
                        const QWidget* widget) const override {
         if (icon == SP_ToolBarHorizontalExtensionButton) return QIcon();
         return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    // The edit boxes blink their carets by hiding them in turn (caret.cpp).
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_TextCursorWidth && paintingHiddenCaret()) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
 
@@ -124,6 +131,7 @@ int init(int argc, char** argv) {
     s.app = std::make_unique<QApplication>(s.argc, s.argv);
     fontConfiguration.join();
     QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
+    takeOverCaretBlink();
     // The toolkit spreads some large fills and image conversions over its thread pool; the
     // pool's threads end as soon as that work is done instead of idling for half a minute.
     QThreadPool::globalInstance()->setExpiryTimeout(0);
