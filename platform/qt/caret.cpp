@@ -4,7 +4,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleHints>
-#include <QTimerEvent>
 #include <QtMath>
 
 #include "platform/qt/private.h"
@@ -43,6 +42,10 @@ ColorEdit::ColorEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::selectionChanged, this, [this] { showCaretNow(); });
 }
 
+ColorEdit::~ColorEdit() {
+    stopPlatformTimer(blinkTimer_);
+}
+
 ColorEdit::Look ColorEdit::lookNow() const {
     Look l;
     l.text = displayText();
@@ -69,7 +72,11 @@ void ColorEdit::showCaretNow() {
         caretOff_ = false;
         update(cursorRect());
     }
-    if (blinkTimer_.isActive()) updateBlinking();  // the next blink a whole period from now
+    if (blinkTimer_) {  // the next blink a period from now
+        stopPlatformTimer(blinkTimer_);
+        blinkTimer_ = 0;
+        updateBlinking();
+    }
 }
 
 // The caret blinks while the box has the focus and takes typing, as the toolkit's does.
@@ -77,12 +84,15 @@ void ColorEdit::updateBlinking() {
     const bool blink = caretFlashMs >= 2 && hasFocus() && isEnabled() && !isReadOnly() &&
                        isVisible() && isActiveWindow();
     if (blink) {
-        // Coarse, as the toolkit's own caret timer: it ticks on the half seconds, in the same
-        // wake-ups as the window timers.
-        blinkTimer_.start(caretFlashMs / 2, Qt::CoarseTimer, this);
+        // In the window timers' wake-ups: the half period divides half a second, so its ticks
+        // fall on the game's 125 ms heartbeat.
+        if (!blinkTimer_)
+            blinkTimer_ = startPlatformTimer(
+                caretFlashMs / 2, [](void* box) { static_cast<ColorEdit*>(box)->blink(); }, this);
         return;
     }
-    blinkTimer_.stop();
+    stopPlatformTimer(blinkTimer_);
+    blinkTimer_ = 0;
     if (caretOff_) {
         caretOff_ = false;
         update(cursorRect());
@@ -92,10 +102,6 @@ void ColorEdit::updateBlinking() {
 bool ColorEdit::event(QEvent* e) {
     switch (e->type()) {
         case QEvent::Paint:
-            break;
-        case QEvent::Timer:
-            if (static_cast<QTimerEvent*>(e)->timerId() == blinkTimer_.timerId()) break;
-            picturesValid_ = false;
             break;
         default:
             // Whatever reaches the box may change how it looks (keys, the mouse, the focus, a
@@ -122,14 +128,6 @@ bool ColorEdit::event(QEvent* e) {
     return handled;
 }
 
-void ColorEdit::timerEvent(QTimerEvent* e) {
-    if (e->timerId() == blinkTimer_.timerId()) {
-        blink();
-        return;
-    }
-    QLineEdit::timerEvent(e);
-}
-
 QRect ColorEdit::blink() {
     caretOff_ = !caretOff_;
     applyColors();  // the dialog may answer other colours than when the pictures were taken
@@ -138,7 +136,9 @@ QRect ColorEdit::blink() {
     // The two pictures differ only where the caret is.
     blinkArea_ = cursorRect() & rect();
     blinkPaint_ = true;
-    update(blinkArea_);
+    // Painted now rather than asked for: a request is an event posted to the loop, which wakes
+    // the loop once more (a write and a read of its wake-up descriptor) for a few pixels.
+    repaint(blinkArea_);
     return blinkArea_;
 }
 
@@ -194,8 +194,6 @@ std::vector<Color> areaColors(const QImage& image, const QSize& size) {
 CaretBlink ColorEdit::testBlink() {
     CaretBlink b;
     const QRect area = blink();
-    // The paint the blink asked for, now rather than in the loop.
-    repaint(area);
     b.fromPictures = fromPictures_;
     b.tookPictures = tookPictures_;
     b.shown = !caretOff_;

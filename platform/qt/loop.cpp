@@ -240,11 +240,13 @@ bool inModalLoop() {
 namespace {
 
 struct WindowTimer {
-    Window* window;
+    Window* window;  // null for a timer of the platform's own, which calls run instead
     int id;
     int periodMs;
     qint64 due;       // milliseconds on the clock below
     unsigned serial;  // tells a timer set again apart from the one it replaced
+    void (*run)(void*) = nullptr;
+    void* context = nullptr;
 };
 
 struct TimerState {
@@ -380,6 +382,8 @@ void fireDueTimers() {
         int id;
         unsigned serial;
         qint64 due;
+        void (*run)(void*);
+        void* context;
     };
     constexpr int kBatch = 16;
     Due due[kBatch];
@@ -388,7 +392,7 @@ void fireDueTimers() {
     int n = 0;
     for (WindowTimer& w : t.timers) {
         if (w.due - earlySlack(w) > now || n == kBatch) continue;
-        due[n++] = Due{w.window, w.id, w.serial, w.due};
+        due[n++] = Due{w.window, w.id, w.serial, w.due, w.run, w.context};
         // The next time on the timer's own grid; ticks missed while the program was busy are
         // not made up, as a window timer never queues more than one.
         w.due += w.periodMs;
@@ -404,8 +408,11 @@ void fireDueTimers() {
         const auto still =
             std::find_if(t.timers.begin(), t.timers.end(),
                          [&](const WindowTimer& w) { return w.serial == due[i].serial; });
-        if (still == t.timers.end() || !live(due[i].window)) continue;
-        callProc(due[i].window, MSG_TIMER, due[i].id, 0);
+        if (still == t.timers.end()) continue;
+        if (!due[i].window)
+            due[i].run(due[i].context);
+        else if (live(due[i].window))
+            callProc(due[i].window, MSG_TIMER, due[i].id, 0);
     }
     --t.firing;
 }
@@ -436,6 +443,25 @@ bool setTimer(WindowHandle h, int id, int periodMs) {
         *it = WindowTimer{w, id, periodMs, due, t.nextSerial++};
     armWake();
     return true;
+}
+
+unsigned startPlatformTimer(int periodMs, void (*run)(void*), void* context) {
+    if (!run || !QCoreApplication::instance()) return 0;
+    if (periodMs < 1) periodMs = 1;
+    TimerState& t = timerState();
+    const unsigned serial = t.nextSerial++;
+    t.timers.push_back(
+        WindowTimer{nullptr, 0, periodMs, firstDue(nowMs(), periodMs), serial, run, context});
+    armWake();
+    return serial;
+}
+
+void stopPlatformTimer(unsigned timer) {
+    if (!timer) return;
+    TimerState& t = timerState();
+    const auto before = t.timers.size();
+    std::erase_if(t.timers, [&](const WindowTimer& x) { return !x.window && x.serial == timer; });
+    if (t.timers.size() != before) armWake();
 }
 
 void killTimer(WindowHandle h, int id) {

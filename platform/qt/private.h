@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QAction>
-#include <QBasicTimer>
 #include <QDialog>
 #include <QGroupBox>
 #include <QImage>
@@ -123,19 +122,19 @@ protected:
 class ColorEdit : public QLineEdit {
 public:
     explicit ColorEdit(QWidget* parent);
+    ~ColorEdit() override;
     QPalette normalPalette;
     // Whether the toolkit draws the box without its caret now.
     bool caretHidden() const { return rendering_ ? renderHidden_ : caretOff_; }
     bool caretOff() const { return caretOff_; }
-    bool blinking() const { return blinkTimer_.isActive(); }
-    // One blink, as the timer gives it; the area it repaints.
+    bool blinking() const { return blinkTimer_ != 0; }
+    // One blink, as the timer gives it; the area it repainted.
     QRect blink();
     CaretBlink testBlink();  // caret.cpp, for testBlinkCaret
 
 protected:
     void paintEvent(QPaintEvent* e) override;  // controls.cpp: colours, then the box
     bool event(QEvent* e) override;
-    void timerEvent(QTimerEvent* e) override;
 
 private:
     // Everything of the box the pictures show besides the caret.
@@ -158,8 +157,8 @@ private:
     void takePictures();
     bool paintFromPictures(QPaintEvent* e);
 
-    QBasicTimer blinkTimer_;
-    bool caretOff_ = false;  // the blink's phase
+    unsigned blinkTimer_ = 0;  // on the window timers' wake-ups
+    bool caretOff_ = false;    // the blink's phase
     bool rendering_ = false, renderHidden_ = false;
     bool blinkPaint_ = false;    // the paint asked for by the last blink is still to come
     bool fromPictures_ = false;  // the last paint showed a picture
@@ -208,6 +207,10 @@ void leaveModalLoop();
 bool inModalLoop();
 // A window going takes its timers with it.
 void dropWindowTimers(Window* w);
+// A timer of the platform's own that ticks in the window timers' wake-ups, on the same terms:
+// run(context) each period. Returns the timer for stopPlatformTimer (never 0), or 0.
+unsigned startPlatformTimer(int periodMs, void (*run)(void*), void* context);
+void stopPlatformTimer(unsigned timer);
 
 // ---------------------------------------------------------------------------------------------
 // Handles (handles.cpp)

@@ -2,8 +2,11 @@
 // while nothing about it changes, and what a blink shows is always the box as it is now.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -13,8 +16,17 @@ using namespace plat;
 namespace {
 
 Color answeredBackground = 0;  // 0: the dialog leaves the box its own colours
+// When the dialog's timer ticked and when box 61 asked for its colours (as it does at each
+// blink), while recording.
+using Clock = std::chrono::steady_clock;
+bool recording = false;
+std::vector<Clock::time_point> timerTicks, colourRequests;
 
 intptr_t CaretDlgProc(WindowHandle, unsigned msg, intptr_t wParam, intptr_t) {
+    if (recording && msg == MSG_TIMER) timerTicks.push_back(Clock::now());
+    if (recording && msg == MSG_CTLCOLOR &&
+        reinterpret_cast<ColorRequest*>(wParam)->controlId == 61)
+        colourRequests.push_back(Clock::now());
     if (msg == MSG_CTLCOLOR && answeredBackground != 0) {
         auto* req = reinterpret_cast<ColorRequest*>(wParam);
         if (req->controlId == 61) {
@@ -163,4 +175,38 @@ TEST_F(CaretTest, BlinksInTheLoop) {
         changed = testCaretShown(edit) != before;
     }
     EXPECT_TRUE(changed);
+}
+
+// The blinks come in the wake-ups of the window timers: with the game's 125 ms heartbeat
+// running, the caret wakes the program no more often than the heartbeat does.
+TEST_F(CaretTest, BlinksInTheWakeUpsOfTheWindowTimers) {
+    ASSERT_TRUE(setTimer(dlg, 1, 125));
+    // The caret starts blinking afresh, off the heartbeat's grid unless put on it.
+    processPendingMessages(40);
+    setItemText(dlg, 61, "Wim");
+    processPendingMessages(20);  // its repaint asks for colours too
+    timerTicks.clear();
+    colourRequests.clear();
+    recording = true;
+    const bool before = testCaretShown(edit);
+    int changes = 0;
+    bool last = before;
+    for (int i = 0; i < 200 && changes < 3; ++i) {
+        processPendingMessages(10);
+        if (testCaretShown(edit) != last) {
+            last = !last;
+            ++changes;
+        }
+    }
+    recording = false;
+    killTimer(dlg, 1);
+    ASSERT_GE(changes, 3);
+    ASSERT_FALSE(timerTicks.empty());
+    for (const Clock::time_point asked : colourRequests) {
+        double nearest = 1e9;
+        for (const Clock::time_point tick : timerTicks)
+            nearest = std::min(
+                nearest, std::abs(std::chrono::duration<double, std::milli>(asked - tick).count()));
+        EXPECT_LT(nearest, 3.0) << "a blink woke the program on its own";
+    }
 }
