@@ -93,6 +93,9 @@ void ColorEdit::updateBlinking() {
     }
     stopPlatformTimer(blinkTimer_);
     blinkTimer_ = 0;
+    // A box that does not blink keeps no pictures.
+    pictures_[0] = pictures_[1] = QImage();
+    picturesValid_ = false;
     if (caretOff_) {
         caretOff_ = false;
         update(cursorRect());
@@ -100,15 +103,9 @@ void ColorEdit::updateBlinking() {
 }
 
 bool ColorEdit::event(QEvent* e) {
-    switch (e->type()) {
-        case QEvent::Paint:
-            break;
-        default:
-            // Whatever reaches the box may change how it looks (keys, the mouse, the focus, a
-            // new palette, font or size, the window's activation): the pictures are taken again.
-            picturesValid_ = false;
-            break;
-    }
+    // Whatever reaches the box may change how it looks (keys, the mouse, the focus, a new
+    // palette, font or size, the window's activation): the pictures are taken again.
+    if (e->type() != QEvent::Paint) picturesValid_ = false;
     const bool handled = QLineEdit::event(e);
     switch (e->type()) {
         case QEvent::FocusIn:
