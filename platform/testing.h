@@ -127,6 +127,8 @@ CaretBlink testBlinkCaret(WindowHandle edit);
 // Whether an edit box's caret blinks now (its timer runs), and whether it shows now.
 bool testCaretBlinking(WindowHandle edit);
 bool testCaretShown(WindowHandle edit);
+// The bytes of the pictures an edit box keeps of itself for its caret's blinks.
+size_t testCaretPictureBytes(WindowHandle edit);
 
 // The desktop entry the toolkit names the program's windows by ("" when none is set; loop.cpp).
 std::string testDesktopEntry();

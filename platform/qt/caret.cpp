@@ -224,6 +224,11 @@ bool testCaretBlinking(WindowHandle edit) {
     return box && box->blinking();
 }
 
+size_t testCaretPictureBytes(WindowHandle edit) {
+    const ColorEdit* box = editBox(edit);
+    return box ? box->pictureBytes() : 0;
+}
+
 bool testCaretShown(WindowHandle edit) {
     const ColorEdit* box = editBox(edit);
     return box && !box->caretOff();

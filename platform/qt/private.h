@@ -131,6 +131,9 @@ public:
     // One blink, as the timer gives it; the area it repainted.
     QRect blink();
     CaretBlink testBlink();  // caret.cpp, for testBlinkCaret
+    size_t pictureBytes() const {
+        return static_cast<size_t>(pictures_[0].sizeInBytes() + pictures_[1].sizeInBytes());
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override;  // controls.cpp: colours, then the box

@@ -133,7 +133,8 @@ TEST_F(CaretTest, ABlinkAfterAChangeShowsTheBoxAsItIsNow) {
     }
 }
 
-// The caret blinks only in the focused box that takes typing, and shows whenever it stops.
+// The caret blinks only in the focused box that takes typing, and shows whenever it stops; a
+// box that stops blinking lets its pictures go.
 TEST_F(CaretTest, BlinksOnlyInTheFocusedBoxThatTakesTyping) {
     WindowHandle other = dialogItem(dlg, 62);
     EXPECT_TRUE(testCaretBlinking(edit));
@@ -155,9 +156,11 @@ TEST_F(CaretTest, BlinksOnlyInTheFocusedBoxThatTakesTyping) {
         SCOPED_TRACE(c.change);
         const CaretBlink hidden = testBlinkCaret(edit);
         ASSERT_FALSE(hidden.shown);
+        EXPECT_GT(testCaretPictureBytes(edit), 0u);
         c.apply();
         processPendingMessages(10);
         EXPECT_FALSE(testCaretBlinking(edit));
+        EXPECT_EQ(testCaretPictureBytes(edit), 0u) << "a box that does not blink keeps none";
         c.undo();
         processPendingMessages(10);
         EXPECT_TRUE(testCaretBlinking(edit));
