@@ -112,6 +112,24 @@ bool testTakesInput(WindowHandle w);
 // control as it paints now (which asks its dialog for colours). 0 outside.
 Color testPixel(WindowHandle w, int x, int y);
 
+// One blink of a focused edit box's caret, as its timer gives it (caret.cpp): whether the caret
+// shows after it, whether the box painted the blink from the pictures it keeps rather than drawing
+// itself again, and the colours of the area the blink repaints (row by row) as painted for the
+// blink and as the box paints them drawn afresh. Empty for a handle that is no edit box.
+struct CaretBlink {
+    bool shown = false;
+    bool fromPictures = false;
+    bool tookPictures = false;  // drew the box twice for its pictures first
+    Rect area{};
+    std::vector<Color> painted, fresh;
+};
+CaretBlink testBlinkCaret(WindowHandle edit);
+// Whether an edit box's caret blinks now (its timer runs), and whether it shows now.
+bool testCaretBlinking(WindowHandle edit);
+bool testCaretShown(WindowHandle edit);
+// The bytes of the pictures an edit box keeps of itself for its caret's blinks.
+size_t testCaretPictureBytes(WindowHandle edit);
+
 // The desktop entry the toolkit names the program's windows by ("" when none is set; loop.cpp).
 std::string testDesktopEntry();
 

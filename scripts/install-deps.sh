@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev libxcb1-dev libfontconfig-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libasound2-dev libxcb1-dev libfontconfig-dev libglib2.0-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation libxcb1-dev
 )

@@ -88,6 +88,12 @@ void ColorLabel::mousePressEvent(QMouseEvent* e) {
 }
 
 void ColorEdit::paintEvent(QPaintEvent* e) {
+    applyColors();
+    if (!rendering_ && paintFromPictures(e)) return;
+    paintBox(e);
+}
+
+void ColorEdit::applyColors() {
     Color text = 0, background = 0;
     if (askControlColors(this, text, background)) {
         QPalette p = normalPalette;
@@ -99,7 +105,6 @@ void ColorEdit::paintEvent(QPaintEvent* e) {
     } else {
         applyPalette(this, normalPalette);
     }
-    QLineEdit::paintEvent(e);
 }
 
 // The pixels an edit box paints over whatever lies beneath it: its panel fills all of it with

@@ -1,8 +1,10 @@
 // The Qt application and the program's message loop, the count of modal loops running, blocking
 // sleeps and window timers.
 #include <fontconfig/fontconfig.h>
+#include <glib.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -61,7 +63,8 @@ std::string& desktopEntry() {
     return id;
 }
 
-// The toolkit's own style, but for the menu bar's overflow button: its icon is read from an
+// The toolkit's own style, but for the caret of an edit box (see pixelMetric) and the menu
+// bar's overflow button: its icon is read from an
 // image file, and reading the first image file makes the toolkit load every image format
 // plugin it has (SVG and JPEG with their libraries) to ask each about it. The button shows
 // only when the menu bar's titles do not fit across the window, and they always do.
@@ -72,6 +75,12 @@ public:
                        const QWidget* widget) const override {
         if (icon == SP_ToolBarHorizontalExtensionButton) return QIcon();
         return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    // The edit boxes blink their carets by hiding them in turn (caret.cpp).
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_TextCursorWidth && paintingHiddenCaret()) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
 
@@ -122,6 +131,7 @@ int init(int argc, char** argv) {
     s.app = std::make_unique<QApplication>(s.argc, s.argv);
     fontConfiguration.join();
     QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
+    takeOverCaretBlink();
     // The toolkit spreads some large fills and image conversions over its thread pool; the
     // pool's threads end as soon as that work is done instead of idling for half a minute.
     QThreadPool::globalInstance()->setExpiryTimeout(0);
@@ -217,27 +227,33 @@ bool inModalLoop() {
 // ---------------------------------------------------------------------------------------------
 // Timers
 //
-// Every window timer runs off one toolkit timer, which wakes the program only when some timer is
-// due. A timer may tick a little early or late (a sixteenth of its period early, an eighth late),
-// so one whose time falls between two ticks of a faster timer ticks with one of them: the game's
-// 125 ms heartbeat and the Awards window's second share their wake-ups. A timer's times stay on
-// its own grid (each due time is the last plus the period), so it keeps its rate on average.
-// A period that divides half a second starts on a multiple of itself on the system's monotonic
-// clock, where the toolkit puts its own coarse timers (an edit box's blinking caret ticks on the
-// whole and half second): those tick in the same wake-ups too.
+// Every window timer runs off one wake-up (a source in glib's main loop, else a toolkit timer),
+// which wakes the program only when some timer is due. A timer may tick a little early or late (a
+// sixteenth of its period early, an eighth late), so one whose time falls between two ticks of a
+// faster timer ticks with one of them: the game's 125 ms heartbeat and the Awards window's second
+// share their wake-ups. A timer's times stay on its own grid (each due time is the last plus the
+// period), so it keeps its rate on average. A period that divides half a second starts on a
+// multiple of itself on the system's monotonic clock, where the toolkit puts its own coarse timers
+// (an edit box's blinking caret ticks on the whole and half second): those tick in the same
+// wake-ups too.
 
 namespace {
 
 struct WindowTimer {
-    Window* window;
+    Window* window;  // null for a timer of the platform's own, which calls run instead
     int id;
     int periodMs;
     qint64 due;       // milliseconds on the clock below
     unsigned serial;  // tells a timer set again apart from the one it replaced
+    void (*run)(void*) = nullptr;
+    void* context = nullptr;
 };
 
 struct TimerState {
     std::vector<WindowTimer> timers;
+    GSource* source = nullptr;  // the wake-up in glib's main loop, or null: then `wake`
+    bool sourceTried = false;
+    gint64 wakeAtUs = -1;    // the source's wake-up, microseconds on the monotonic clock, or -1
     QTimer* wake = nullptr;  // repeating: a steady heartbeat re-arms nothing between its ticks
     qint64 beatAt = 0;       // when the repeating wake-up comes next
     unsigned nextSerial = 1;
@@ -249,7 +265,7 @@ TimerState& timerState() {
     return *t;
 }
 
-// Milliseconds on the monotonic clock the toolkit's timers run on.
+// Milliseconds on the monotonic clock the toolkit's timers and glib's main loop run on.
 qint64 nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -272,11 +288,59 @@ qint64 lateSlack(const WindowTimer& t) {
 
 void fireDueTimers();
 
+// Where the toolkit's dispatcher runs on glib's main loop (its usual build), the wake-up is a
+// source in that loop: its tick is a call from the loop's dispatch, where a toolkit timer's goes
+// through the toolkit's timer list, an event, the application's event filters and a signal.
+// Nothing signals the loop when the wake-up time moves: it is only ever moved on the main
+// thread, and the loop asks for it (prepareWake) each time before it waits.
+gboolean prepareWake(GSource* source, gint* timeout) {
+    const gint64 at = timerState().wakeAtUs;
+    if (at < 0) {
+        *timeout = -1;
+        return FALSE;
+    }
+    const gint64 now = g_source_get_time(source);
+    if (now >= at) return TRUE;
+    *timeout = static_cast<gint>((at - now + 999) / 1000);  // rounded up: never woken early
+    return FALSE;
+}
+
+gboolean checkWake(GSource* source) {
+    const gint64 at = timerState().wakeAtUs;
+    return at >= 0 && g_source_get_time(source) >= at;
+}
+
+gboolean dispatchWake(GSource*, GSourceFunc, gpointer) {
+    fireDueTimers();
+    return G_SOURCE_CONTINUE;
+}
+
+GSourceFuncs wakeFuncs = {prepareWake, checkWake, dispatchWake, nullptr, nullptr, nullptr};
+
+// The glib source, made on first use; null where the toolkit runs another dispatcher (built
+// without glib, or QT_NO_GLIB set), which leaves the wake-up to a toolkit timer.
+GSource* wakeSource(TimerState& t) {
+    if (t.sourceTried) return t.source;
+    t.sourceTried = true;
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || !dispatcher->inherits("QEventDispatcherGlib") ||
+        QThread::currentThread() != QCoreApplication::instance()->thread())
+        return nullptr;
+    t.source = g_source_new(&wakeFuncs, sizeof(GSource));
+    // A modal loop opened from a tick dispatches the source again while its tick runs.
+    g_source_set_can_recurse(t.source, TRUE);
+    // The main thread's dispatcher iterates glib's default context.
+    g_source_attach(t.source, nullptr);
+    return t.source;
+}
+
 // Wakes the program at the latest time no timer may wait past, put on the due time of a timer
 // so that the one due then ticks on time.
 void armWake() {
     TimerState& t = timerState();
+    GSource* source = wakeSource(t);
     if (t.timers.empty()) {
+        t.wakeAtUs = -1;
         if (t.wake) t.wake->stop();
         return;
     }
@@ -285,6 +349,10 @@ void armWake() {
     qint64 wakeAt = t.timers.front().due;
     for (const WindowTimer& w : t.timers)
         if (w.due <= latest && (wakeAt > latest || w.due > wakeAt)) wakeAt = w.due;
+    if (source) {
+        t.wakeAtUs = wakeAt * 1000;
+        return;
+    }
     const qint64 now = nowMs();
     int delay = static_cast<int>(std::max<qint64>(0, wakeAt - now));
     // Within the toolkit's rounding of the period of the timer due then, the period itself: the
@@ -314,15 +382,17 @@ void fireDueTimers() {
         int id;
         unsigned serial;
         qint64 due;
+        void (*run)(void*);
+        void* context;
     };
     constexpr int kBatch = 16;
     Due due[kBatch];
     const qint64 now = nowMs();
-    t.beatAt = std::max(t.beatAt, now) + t.wake->interval();
+    if (t.wake) t.beatAt = std::max(t.beatAt, now) + t.wake->interval();
     int n = 0;
     for (WindowTimer& w : t.timers) {
         if (w.due - earlySlack(w) > now || n == kBatch) continue;
-        due[n++] = Due{w.window, w.id, w.serial, w.due};
+        due[n++] = Due{w.window, w.id, w.serial, w.due, w.run, w.context};
         // The next time on the timer's own grid; ticks missed while the program was busy are
         // not made up, as a window timer never queues more than one.
         w.due += w.periodMs;
@@ -338,8 +408,11 @@ void fireDueTimers() {
         const auto still =
             std::find_if(t.timers.begin(), t.timers.end(),
                          [&](const WindowTimer& w) { return w.serial == due[i].serial; });
-        if (still == t.timers.end() || !live(due[i].window)) continue;
-        callProc(due[i].window, MSG_TIMER, due[i].id, 0);
+        if (still == t.timers.end()) continue;
+        if (!due[i].window)
+            due[i].run(due[i].context);
+        else if (live(due[i].window))
+            callProc(due[i].window, MSG_TIMER, due[i].id, 0);
     }
     --t.firing;
 }
@@ -370,6 +443,25 @@ bool setTimer(WindowHandle h, int id, int periodMs) {
         *it = WindowTimer{w, id, periodMs, due, t.nextSerial++};
     armWake();
     return true;
+}
+
+unsigned startPlatformTimer(int periodMs, void (*run)(void*), void* context) {
+    if (!run || !QCoreApplication::instance()) return 0;
+    if (periodMs < 1) periodMs = 1;
+    TimerState& t = timerState();
+    const unsigned serial = t.nextSerial++;
+    t.timers.push_back(
+        WindowTimer{nullptr, 0, periodMs, firstDue(nowMs(), periodMs), serial, run, context});
+    armWake();
+    return serial;
+}
+
+void stopPlatformTimer(unsigned timer) {
+    if (!timer) return;
+    TimerState& t = timerState();
+    const auto before = t.timers.size();
+    std::erase_if(t.timers, [&](const WindowTimer& x) { return !x.window && x.serial == timer; });
+    if (t.timers.size() != before) armWake();
 }
 
 void killTimer(WindowHandle h, int id) {

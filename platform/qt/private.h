@@ -116,14 +116,67 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
 
+// An edit box blinks its caret itself (caret.cpp): the toolkit's blink lays out and paints the
+// whole box again at each blink, ours shows one of two pictures of the box, with and without
+// the caret, taken again when anything about the box changed.
 class ColorEdit : public QLineEdit {
 public:
-    explicit ColorEdit(QWidget* parent) : QLineEdit(parent) {}
+    explicit ColorEdit(QWidget* parent);
+    ~ColorEdit() override;
     QPalette normalPalette;
+    // Whether the toolkit draws the box without its caret now.
+    bool caretHidden() const { return rendering_ ? renderHidden_ : caretOff_; }
+    bool caretOff() const { return caretOff_; }
+    bool blinking() const { return blinkTimer_ != 0; }
+    // One blink, as the timer gives it; the area it repainted.
+    QRect blink();
+    CaretBlink testBlink();  // caret.cpp, for testBlinkCaret
+    size_t pictureBytes() const {
+        return static_cast<size_t>(pictures_[0].sizeInBytes() + pictures_[1].sizeInBytes());
+    }
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;  // controls.cpp: colours, then the box
+    bool event(QEvent* e) override;
+
+private:
+    // Everything of the box the pictures show besides the caret.
+    struct Look {
+        QString text, placeholder;
+        int cursor = 0, selectionStart = -1, selectionLength = 0;
+        QSize size;
+        qreal ratio = 1;
+        bool focus = false, enabled = false, readOnly = false, active = false, frame = false;
+        Qt::Alignment alignment;
+        QPalette palette;
+        QFont font;
+        bool operator==(const Look&) const = default;
+    };
+    Look lookNow() const;
+    void applyColors();             // controls.cpp
+    void paintBox(QPaintEvent* e);  // the toolkit's painting, caret hidden or not
+    void showCaretNow();
+    void updateBlinking();
+    void takePictures();
+    bool paintFromPictures(QPaintEvent* e);
+
+    unsigned blinkTimer_ = 0;  // on the window timers' wake-ups
+    bool caretOff_ = false;    // the blink's phase
+    bool rendering_ = false, renderHidden_ = false;
+    bool blinkPaint_ = false;    // the paint asked for by the last blink is still to come
+    bool fromPictures_ = false;  // the last paint showed a picture
+    bool tookPictures_ = false;  // the last blink took the pictures
+    QRect blinkArea_;
+    bool picturesValid_ = false;
+    Look picturesLook_;
+    QImage pictures_[2];  // caret shown, caret hidden
 };
+// The toolkit blinks no caret; the edit boxes blink theirs at the rate the desktop set for it
+// (none when it set none). Called by init once the toolkit runs.
+void takeOverCaretBlink();
+// Whether an edit box paints now with its caret hidden: the style then gives the caret no width
+// (it is asked without the widget).
+bool paintingHiddenCaret();
 
 // A group box that leaves the parts an edit box above it covers to that box (controls.cpp).
 class GroupFrame : public QGroupBox {
@@ -157,6 +210,10 @@ void leaveModalLoop();
 bool inModalLoop();
 // A window going takes its timers with it.
 void dropWindowTimers(Window* w);
+// A timer of the platform's own that ticks in the window timers' wake-ups, on the same terms:
+// run(context) each period. Returns the timer for stopPlatformTimer (never 0), or 0.
+unsigned startPlatformTimer(int periodMs, void (*run)(void*), void* context);
+void stopPlatformTimer(unsigned timer);
 
 // ---------------------------------------------------------------------------------------------
 // Handles (handles.cpp)

@@ -1,0 +1,237 @@
+// The blinking caret of the edit boxes: two pictures of the box, with and without its caret,
+// shown in turn while nothing else about the box changes.
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <QtMath>
+
+#include "platform/qt/private.h"
+
+namespace plat {
+
+namespace {
+
+int caretFlashMs = 0;                 // a whole blink, shown and hidden; below 2 none
+const ColorEdit* painting = nullptr;  // the edit box the toolkit paints now
+
+}  // namespace
+
+void takeOverCaretBlink() {
+    caretFlashMs = QGuiApplication::styleHints()->cursorFlashTime();
+    // A caret the toolkit blinks has its whole box laid out and painted again at each blink. Its
+    // carets now stay shown, and the edit boxes hide theirs in turn through the style.
+    QApplication::setCursorFlashTime(0);
+}
+
+bool paintingHiddenCaret() {
+    return painting && painting->caretHidden();
+}
+
+void ColorEdit::paintBox(QPaintEvent* e) {
+    const ColorEdit* outer = painting;
+    painting = this;
+    QLineEdit::paintEvent(e);
+    painting = outer;
+}
+
+ColorEdit::ColorEdit(QWidget* parent) : QLineEdit(parent) {
+    // As the toolkit's caret does: shown at once wherever it moves or the text changes.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { showCaretNow(); });
+    connect(this, &QLineEdit::textChanged, this, [this] { showCaretNow(); });
+    connect(this, &QLineEdit::selectionChanged, this, [this] { showCaretNow(); });
+}
+
+ColorEdit::~ColorEdit() {
+    stopPlatformTimer(blinkTimer_);
+}
+
+ColorEdit::Look ColorEdit::lookNow() const {
+    Look l;
+    l.text = displayText();
+    l.placeholder = placeholderText();
+    l.cursor = cursorPosition();
+    l.selectionStart = selectionStart();
+    l.selectionLength = selectionLength();
+    l.size = size();
+    l.ratio = devicePixelRatioF();
+    l.focus = hasFocus();
+    l.enabled = isEnabled();
+    l.readOnly = isReadOnly();
+    l.active = isActiveWindow();
+    l.frame = hasFrame();
+    l.alignment = alignment();
+    l.palette = palette();
+    l.font = font();
+    return l;
+}
+
+void ColorEdit::showCaretNow() {
+    picturesValid_ = false;
+    if (caretOff_) {
+        caretOff_ = false;
+        update(cursorRect());
+    }
+    if (blinkTimer_) {  // the next blink a period from now
+        stopPlatformTimer(blinkTimer_);
+        blinkTimer_ = 0;
+        updateBlinking();
+    }
+}
+
+// The caret blinks while the box has the focus and takes typing, as the toolkit's does.
+void ColorEdit::updateBlinking() {
+    const bool blink = caretFlashMs >= 2 && hasFocus() && isEnabled() && !isReadOnly() &&
+                       isVisible() && isActiveWindow();
+    if (blink) {
+        // In the window timers' wake-ups: the half period divides half a second, so its ticks
+        // fall on the game's 125 ms heartbeat.
+        if (!blinkTimer_)
+            blinkTimer_ = startPlatformTimer(
+                caretFlashMs / 2, [](void* box) { static_cast<ColorEdit*>(box)->blink(); }, this);
+        return;
+    }
+    stopPlatformTimer(blinkTimer_);
+    blinkTimer_ = 0;
+    // A box that does not blink keeps no pictures.
+    pictures_[0] = pictures_[1] = QImage();
+    picturesValid_ = false;
+    if (caretOff_) {
+        caretOff_ = false;
+        update(cursorRect());
+    }
+}
+
+bool ColorEdit::event(QEvent* e) {
+    // Whatever reaches the box may change how it looks (keys, the mouse, the focus, a new
+    // palette, font or size, the window's activation): the pictures are taken again.
+    if (e->type() != QEvent::Paint) picturesValid_ = false;
+    const bool handled = QLineEdit::event(e);
+    switch (e->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::EnabledChange:
+        case QEvent::ReadOnlyChange:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            caretOff_ = false;
+            updateBlinking();
+            break;
+        default:
+            break;
+    }
+    return handled;
+}
+
+QRect ColorEdit::blink() {
+    caretOff_ = !caretOff_;
+    applyColors();  // the dialog may answer other colours than when the pictures were taken
+    tookPictures_ = !picturesValid_ || !(picturesLook_ == lookNow());
+    if (tookPictures_) takePictures();
+    // The two pictures differ only where the caret is.
+    blinkArea_ = cursorRect() & rect();
+    blinkPaint_ = true;
+    // Painted now rather than asked for: a request is an event posted to the loop, which wakes
+    // the loop once more (a write and a read of its wake-up descriptor) for a few pixels.
+    repaint(blinkArea_);
+    return blinkArea_;
+}
+
+// The box drawn by the toolkit twice, caret shown and hidden, each on a clear picture: shown
+// over whatever lies beneath the box, as the toolkit's own painting would be.
+void ColorEdit::takePictures() {
+    const qreal ratio = devicePixelRatioF();
+    for (int hidden = 0; hidden < 2; ++hidden) {
+        QImage& picture = pictures_[hidden];
+        picture = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        rendering_ = true;
+        renderHidden_ = hidden != 0;
+        render(&picture, QPoint(), QRegion(), RenderFlags());
+        rendering_ = false;
+    }
+    picturesLook_ = lookNow();
+    picturesValid_ = true;
+}
+
+// A paint that only the last blink asked for, of a box unchanged since its pictures were taken,
+// shows the picture of the caret's new state; any other is the toolkit's own.
+bool ColorEdit::paintFromPictures(QPaintEvent* e) {
+    const bool blinkOnly = blinkPaint_ && blinkArea_.contains(e->region().boundingRect());
+    blinkPaint_ = false;
+    fromPictures_ = blinkOnly && picturesValid_ && picturesLook_ == lookNow();
+    if (!fromPictures_) {
+        picturesValid_ = false;
+        return false;
+    }
+    QPainter p(this);
+    p.drawImage(QPoint(0, 0), pictures_[caretOff_ ? 1 : 0]);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Test aids
+
+namespace {
+
+std::vector<Color> areaColors(const QImage& image, const QSize& size) {
+    std::vector<Color> colors;
+    const qreal ratio = image.devicePixelRatio();
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            colors.push_back(fromQColor(image.pixelColor(qFloor(x * ratio), qFloor(y * ratio))));
+    return colors;
+}
+
+}  // namespace
+
+CaretBlink ColorEdit::testBlink() {
+    CaretBlink b;
+    const QRect area = blink();
+    b.fromPictures = fromPictures_;
+    b.tookPictures = tookPictures_;
+    b.shown = !caretOff_;
+    b.area = Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    // What that paint drew, by painting it again into a picture the same way.
+    blinkPaint_ = true;
+    b.painted = areaColors(grab(area).toImage(), area.size());
+    // The box drawn afresh there; its pictures stay as they were.
+    const bool valid = picturesValid_;
+    b.fresh = areaColors(grab(area).toImage(), area.size());
+    picturesValid_ = valid;
+    return b;
+}
+
+namespace {
+
+ColorEdit* editBox(WindowHandle edit) {
+    Window* w = live(edit);
+    return w ? dynamic_cast<ColorEdit*>(w->widget.data()) : nullptr;
+}
+
+}  // namespace
+
+CaretBlink testBlinkCaret(WindowHandle edit) {
+    ColorEdit* box = editBox(edit);
+    return box ? box->testBlink() : CaretBlink{};
+}
+
+bool testCaretBlinking(WindowHandle edit) {
+    const ColorEdit* box = editBox(edit);
+    return box && box->blinking();
+}
+
+size_t testCaretPictureBytes(WindowHandle edit) {
+    const ColorEdit* box = editBox(edit);
+    return box ? box->pictureBytes() : 0;
+}
+
+bool testCaretShown(WindowHandle edit) {
+    const ColorEdit* box = editBox(edit);
+    return box && !box->caretOff();
+}
+
+}  // namespace plat

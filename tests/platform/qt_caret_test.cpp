@@ -1,0 +1,215 @@
+// The caret of an edit box in the Qt backend: it blinks by showing pictures of the box kept
+// while nothing about it changes, and what a blink shows is always the box as it is now.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/testing.h"
+
+using namespace plat;
+
+namespace {
+
+Color answeredBackground = 0;  // 0: the dialog leaves the box its own colours
+// When the dialog's timer ticked and when box 61 asked for its colours (as it does at each
+// blink), while recording.
+using Clock = std::chrono::steady_clock;
+bool recording = false;
+std::vector<Clock::time_point> timerTicks, colourRequests;
+
+intptr_t CaretDlgProc(WindowHandle, unsigned msg, intptr_t wParam, intptr_t) {
+    if (recording && msg == MSG_TIMER) timerTicks.push_back(Clock::now());
+    if (recording && msg == MSG_CTLCOLOR &&
+        reinterpret_cast<ColorRequest*>(wParam)->controlId == 61)
+        colourRequests.push_back(Clock::now());
+    if (msg == MSG_CTLCOLOR && answeredBackground != 0) {
+        auto* req = reinterpret_cast<ColorRequest*>(wParam);
+        if (req->controlId == 61) {
+            req->handled = 1;
+            req->text = rgb(0, 0, 0);
+            req->background = answeredBackground;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+const ControlTemplate kCaretControls[] = {
+    {61, ControlKind::Edit, "Anna", 4, 4, 80, 12, BORDER | TABSTOP | AUTO_HSCROLL},
+    {62, ControlKind::Edit, "Bo", 4, 20, 80, 12, BORDER | TABSTOP | AUTO_HSCROLL},
+};
+const DialogTemplate kCaretDlg = {"Caret", "",         "MS Sans Serif", 8, 0, 0, 100,
+                                  40,      DS_VISIBLE, kCaretControls,  2};
+
+class CaretTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        answeredBackground = 0;
+        dlg = createDialog(kCaretDlg, nullptr, CaretDlgProc);
+        ASSERT_NE(dlg, nullptr);
+        testActivateAsWindowManager(dlg);
+        edit = dialogItem(dlg, 61);
+        setFocus(edit);
+        processPendingMessages(20);
+    }
+    void TearDown() override {
+        answeredBackground = 0;
+        destroyWindow(dlg);
+        processPendingMessages();
+    }
+    WindowHandle dlg = nullptr;
+    WindowHandle edit = nullptr;
+};
+
+size_t differing(const CaretBlink& a, const CaretBlink& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.fresh.size() && i < b.fresh.size(); ++i) n += a.fresh[i] != b.fresh[i];
+    return n;
+}
+
+}  // namespace
+
+// The caret shows and hides in turn, a blink with nothing changed shows a picture kept from the
+// blink before (the box is not drawn again), and both states are exactly what the box paints
+// when drawn afresh in that state.
+TEST_F(CaretTest, BlinksBetweenTwoPicturesOfTheBoxAsItPaints) {
+    ASSERT_TRUE(testCaretBlinking(edit));
+    const CaretBlink first = testBlinkCaret(edit);
+    ASSERT_FALSE(first.painted.empty());
+    EXPECT_FALSE(first.shown) << "the caret showed on focus; the first blink hides it";
+    EXPECT_TRUE(first.fromPictures);
+    EXPECT_EQ(first.painted, first.fresh);
+    const CaretBlink second = testBlinkCaret(edit);
+    EXPECT_TRUE(second.shown);
+    EXPECT_TRUE(second.fromPictures);
+    EXPECT_FALSE(second.tookPictures) << "nothing changed: the pictures of the first blink";
+    EXPECT_EQ(second.painted, second.fresh);
+    const CaretBlink third = testBlinkCaret(edit);
+    EXPECT_FALSE(third.shown);
+    EXPECT_FALSE(third.tookPictures);
+    EXPECT_EQ(third.painted, third.fresh);
+    // The blink is visible: a caret's column of pixels, no more.
+    const size_t changed = differing(first, second);
+    EXPECT_GT(changed, 5u);
+    EXPECT_LT(changed, first.fresh.size() / 2);
+}
+
+// Whatever changes between two blinks, the next blink shows the box as it is now: the pictures
+// are taken again, even for a change nothing tells the box of (the dialog answering other
+// colours).
+TEST_F(CaretTest, ABlinkAfterAChangeShowsTheBoxAsItIsNow) {
+    struct Case {
+        const char* change;
+        std::function<void(WindowHandle dlg, WindowHandle edit)> apply;
+    } cases[] = {
+        {"text set by the program",
+         [](WindowHandle d, WindowHandle) { setItemText(d, 61, "Wim"); }},
+        {"a key typed", [](WindowHandle, WindowHandle e) { testSendKey(e, 'x'); }},
+        {"the dialog's colours",
+         [](WindowHandle, WindowHandle) { answeredBackground = rgb(255, 255, 0); }},
+        {"text longer than the box",
+         [](WindowHandle d, WindowHandle) { setItemText(d, 61, std::string(60, 'W').c_str()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        answeredBackground = 0;
+        setItemText(dlg, 61, "Anna");
+        processPendingMessages(10);
+        testBlinkCaret(edit);
+        testBlinkCaret(edit);  // pictures taken, and shown
+        c.apply(dlg, edit);
+        for (int processed = 0; processed < 2; ++processed) {
+            // The change reaching the blink before the loop painted it, and after.
+            if (processed) processPendingMessages(10);
+            const CaretBlink b = testBlinkCaret(edit);
+            ASSERT_FALSE(b.painted.empty());
+            EXPECT_EQ(b.painted, b.fresh) << (processed ? "after a paint" : "before any paint");
+        }
+    }
+}
+
+// The caret blinks only in the focused box that takes typing, and shows whenever it stops; a
+// box that stops blinking lets its pictures go.
+TEST_F(CaretTest, BlinksOnlyInTheFocusedBoxThatTakesTyping) {
+    WindowHandle other = dialogItem(dlg, 62);
+    EXPECT_TRUE(testCaretBlinking(edit));
+    EXPECT_FALSE(testCaretBlinking(other));
+    struct Case {
+        const char* change;
+        std::function<void()> apply, undo;
+    } cases[] = {
+        {"read-only", [&] { setItemReadOnly(dlg, 61, true); },
+         [&] { setItemReadOnly(dlg, 61, false); }},
+        {"disabled", [&] { enableWindow(edit, false); },
+         [&] {
+             enableWindow(edit, true);
+             setFocus(edit);
+         }},
+        {"focus elsewhere", [&] { setFocus(other); }, [&] { setFocus(edit); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const CaretBlink hidden = testBlinkCaret(edit);
+        ASSERT_FALSE(hidden.shown);
+        EXPECT_GT(testCaretPictureBytes(edit), 0u);
+        c.apply();
+        processPendingMessages(10);
+        EXPECT_FALSE(testCaretBlinking(edit));
+        EXPECT_EQ(testCaretPictureBytes(edit), 0u) << "a box that does not blink keeps none";
+        c.undo();
+        processPendingMessages(10);
+        EXPECT_TRUE(testCaretBlinking(edit));
+        EXPECT_FALSE(testBlinkCaret(edit).shown) << "the caret showed again when it stopped";
+        testBlinkCaret(edit);
+    }
+}
+
+// Left to the loop, the caret blinks by itself.
+TEST_F(CaretTest, BlinksInTheLoop) {
+    const bool before = testCaretShown(edit);
+    bool changed = false;
+    for (int i = 0; i < 300 && !changed; ++i) {
+        processPendingMessages(10);
+        changed = testCaretShown(edit) != before;
+    }
+    EXPECT_TRUE(changed);
+}
+
+// The blinks come in the wake-ups of the window timers: with the game's 125 ms heartbeat
+// running, the caret wakes the program no more often than the heartbeat does.
+TEST_F(CaretTest, BlinksInTheWakeUpsOfTheWindowTimers) {
+    ASSERT_TRUE(setTimer(dlg, 1, 125));
+    // The caret starts blinking afresh, off the heartbeat's grid unless put on it.
+    processPendingMessages(40);
+    setItemText(dlg, 61, "Wim");
+    processPendingMessages(20);  // its repaint asks for colours too
+    timerTicks.clear();
+    colourRequests.clear();
+    recording = true;
+    const bool before = testCaretShown(edit);
+    int changes = 0;
+    bool last = before;
+    for (int i = 0; i < 200 && changes < 3; ++i) {
+        processPendingMessages(10);
+        if (testCaretShown(edit) != last) {
+            last = !last;
+            ++changes;
+        }
+    }
+    recording = false;
+    killTimer(dlg, 1);
+    ASSERT_GE(changes, 3);
+    ASSERT_FALSE(timerTicks.empty());
+    for (const Clock::time_point asked : colourRequests) {
+        double nearest = 1e9;
+        for (const Clock::time_point tick : timerTicks)
+            nearest = std::min(
+                nearest, std::abs(std::chrono::duration<double, std::milli>(asked - tick).count()));
+        EXPECT_LT(nearest, 3.0) << "a blink woke the program on its own";
+    }
+}
