@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProxyStyle>
@@ -36,6 +37,8 @@ struct LoopState {
     int quitCode = 0;
     QEventLoop* mainLoop = nullptr;
     int modalDepth = 0;
+    bool sessionBusEarly = false;
+    std::thread sessionBus;
 };
 
 // Lives until the process ends: tearing the toolkit down from static destructors, after the
@@ -98,6 +101,15 @@ std::string testDesktopEntry() {
     return QGuiApplication::desktopFileName().toStdString();
 }
 
+void connectSessionBusEarly() {
+    state().sessionBusEarly = true;
+}
+
+void finishStartupWork() {
+    auto& s = state();
+    if (s.sessionBus.joinable()) s.sessionBus.join();
+}
+
 int init(int argc, char** argv) {
     auto& s = state();
     if (s.app || QCoreApplication::instance()) return 1;
@@ -120,6 +132,16 @@ int init(int argc, char** argv) {
     // the platform plugin) instead of after it, and is done before anything measures a text.
     std::thread fontConfiguration([] { FcInit(); });
     s.app = std::make_unique<QApplication>(s.argc, s.argv);
+    // The first window shown starts the toolkit's accessibility bridge, which connects to the
+    // session bus and waits for it (without a bus, for the bus library's attempt to start one);
+    // a program that asks for it has the connection made here beside its windows' construction
+    // instead. Joined when the first window shows and before the program ends
+    // (finishStartupWork): a thread still setting the bus library up while the process tears
+    // its libraries down crashes.
+    const QString platformName = QGuiApplication::platformName();
+    if (s.sessionBusEarly &&
+        (platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"))))
+        s.sessionBus = std::thread([] { (void)QDBusConnection::sessionBus(); });
     fontConfiguration.join();
     QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
     // The toolkit spreads some large fills and image conversions over its thread pool; the

@@ -57,6 +57,9 @@ struct Window {
     const AcceleratorTable* accelerators = nullptr;
     bool suppressNotify = false;  // programmatic list changes send no notifications
     bool paintPending = false;
+    // A button made hidden gets its text when first shown: giving a control a text starts the
+    // toolkit's accessibility bridge, which waits for the session bus.
+    bool textPending = false;
     // A modeless dialog that handles Enter, Esc and Tab itself; one that does not leaves its
     // keystrokes to the main window's accelerators.
     bool dialogKeys = true;
