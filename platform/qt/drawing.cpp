@@ -284,18 +284,52 @@ static bool isOpaque(const QImage& image) {
     return true;
 }
 
+namespace {
+// The size of an embedded picture from its header alone, or an empty size.
+QSize embeddedPictureSize(const char* type, const std::string& name) {
+    size_t size = 0;
+    const unsigned char* data = resourceData(type, name.c_str(), &size);
+    PictureView view;
+    const QSize found = parsePicture(data, size, view) ? QSize(view.width, view.height) : QSize();
+    releaseEmbeddedPagesSoon();
+    return found;
+}
+}  // namespace
+
 BitmapHandle loadBitmap(const char* name) {
     if (!name || !qApp) return nullptr;
-    QImage image = sharpestPicture("BITMAP", name);
-    if (image.isNull()) return nullptr;
-    // An opaque picture is read as the canvas's own format, the same pixels over the same memory:
-    // drawing it is a plain copy instead of blending every pixel.
-    if (isOpaque(image)) image.reinterpretAsFormat(QImage::Format_RGB32);
+    // Chosen as sharpestPicture chooses.
+    std::string chosen = name;
+    qreal ratio = 1;
+    QSize pixels;
+    if (qApp->devicePixelRatio() > 1) {
+        pixels = embeddedPictureSize("BITMAP", chosen + kDoubleSizeSuffix);
+        if (!pixels.isEmpty()) {
+            chosen += kDoubleSizeSuffix;
+            ratio = 2;
+        }
+    }
+    if (pixels.isEmpty()) pixels = embeddedPictureSize("BITMAP", chosen);
+    if (pixels.isEmpty()) return nullptr;
     auto* b = new Bitmap;
-    b->size = image.deviceIndependentSize().toSize();
-    b->image = std::move(image);
+    b->name = std::move(chosen);
+    b->ratio = ratio;
+    b->size = (QSizeF(pixels) / ratio).toSize();
     liveBitmaps().insert(b);
     return b;
+}
+
+const QImage& bitmapImage(Bitmap* b) {
+    if (!b->read) {
+        b->read = true;
+        QImage image = embeddedPicture("BITMAP", b->name.c_str());
+        image.setDevicePixelRatio(b->ratio);
+        // An opaque picture is read as the canvas's own format, the same pixels over the same
+        // memory: drawing it is a plain copy instead of blending every pixel.
+        if (!image.isNull() && isOpaque(image)) image.reinterpretAsFormat(QImage::Format_RGB32);
+        b->image = std::move(image);
+    }
+    return b->image;
 }
 
 void freeBitmap(BitmapHandle b) {
@@ -305,10 +339,10 @@ void freeBitmap(BitmapHandle b) {
 }
 
 int bitmapWidth(BitmapHandle b) {
-    return liveBitmap(b) ? qRound(b->image.deviceIndependentSize().width()) : 0;
+    return liveBitmap(b) ? b->size.width() : 0;
 }
 int bitmapHeight(BitmapHandle b) {
-    return liveBitmap(b) ? qRound(b->image.deviceIndependentSize().height()) : 0;
+    return liveBitmap(b) ? b->size.height() : 0;
 }
 
 void drawBitmap(WindowHandle h, int x, int y, BitmapHandle b) {
@@ -316,7 +350,7 @@ void drawBitmap(WindowHandle h, int x, int y, BitmapHandle b) {
     if (!w || !liveBitmap(b)) return;
     {
         CanvasPainter p(w);
-        p->drawImage(x, y, b->image);
+        p->drawImage(x, y, bitmapImage(b));
     }
     show(w, QRect(QPoint(x, y), b->size));
 }

@@ -65,10 +65,16 @@ struct Window {
     bool dialogKeys = true;
 };
 
+// A picture of the embedded data, read when first drawn or asked for: the pictures loaded at
+// start-up are drawn only once the main window is on the screen.
 struct Bitmap {
-    QImage image;
+    std::string name;  // the embedded picture read, its double-size drawing where chosen
+    qreal ratio = 1;
     QSize size;  // in window pixels
+    bool read = false;
+    QImage image;  // see bitmapImage
 };
+const QImage& bitmapImage(Bitmap* b);
 
 // The drawing surface of the main window (paint in drawing.cpp, mouse in handles.cpp).
 class Surface : public QWidget {
