@@ -161,6 +161,15 @@ void syncCanvasSize(Window* w) {
     makeCanvas(w);
 }
 
+namespace {
+void notePaintOnScreen(Window* w, const QWidget* widget) {
+    const QWindow* handle = widget->window()->windowHandle();
+    if (!w || !handle || !handle->isExposed()) return;
+    w->paintedExposed = true;
+    ++w->screenPaints;
+}
+}  // namespace
+
 void Surface::paintEvent(QPaintEvent* e) {
     Window* w = fromWidget(window());
     QPainter p(this);
@@ -168,6 +177,7 @@ void Surface::paintEvent(QPaintEvent* e) {
         p.drawImage(0, 0, w->canvas);
     else if (w)
         p.fillRect(e->rect(), w->background);
+    notePaintOnScreen(w, this);
 }
 
 void MainFrame::showEvent(QShowEvent* e) {
@@ -179,6 +189,7 @@ void PlatDialog::paintEvent(QPaintEvent*) {
     Window* w = fromWidget(this);
     QPainter p(this);
     if (w && !w->canvas.isNull()) p.drawImage(0, 0, w->canvas);
+    notePaintOnScreen(w, this);
 }
 
 void PlatDialog::showEvent(QShowEvent* e) {
@@ -551,6 +562,7 @@ bool showOnScreenNow(WindowHandle h, int maxMs) {
     if (!w || !w->widget || !w->widget->isVisible()) return false;
     // The window's own paint, once, onto its canvas; it stands for the paint its showing asked
     // for, so the messages handled below do not draw it again.
+    w->paintedExposed = false;
     repaintWindow(w);
     if (!live(w) || !w->widget) return false;
     QWidget* top = w->widget->window();
@@ -570,7 +582,9 @@ bool showOnScreenNow(WindowHandle h, int maxMs) {
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!live(w) || !w->widget) return false;
-    w->widget->repaint();
+    // The toolkit answers the exposure with a paint of the window, which puts the canvas on it;
+    // painted again only when that did not happen.
+    if (!w->paintedExposed) w->widget->repaint();
     // The canvas goes to the display over the connection; a round trip makes sure the display
     // has drawn it before anything blocks.
     QGuiApplication::sync();
@@ -586,6 +600,11 @@ static Color logicalPixel(const QImage& image, int x, int y) {
     const qreal ratio = image.devicePixelRatio();
     if (!QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()).contains(x, y)) return 0;
     return fromQColor(image.pixelColor(qFloor(x * ratio), qFloor(y * ratio)));
+}
+
+int testScreenPaints(WindowHandle h) {
+    Window* w = topOf(live(h));
+    return w ? w->screenPaints : 0;
 }
 
 Color testPixel(WindowHandle h, int x, int y) {

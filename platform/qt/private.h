@@ -57,6 +57,8 @@ struct Window {
     const AcceleratorTable* accelerators = nullptr;
     bool suppressNotify = false;  // programmatic list changes send no notifications
     bool paintPending = false;
+    bool paintedExposed = false;  // its canvas went onto the exposed window (showOnScreenNow)
+    int screenPaints = 0;         // times its canvas went onto the exposed window
     // A button made hidden gets its text when first shown: giving a control a text starts the
     // toolkit's accessibility bridge, which waits for the session bus.
     bool textPending = false;

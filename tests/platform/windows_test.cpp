@@ -571,6 +571,27 @@ TEST(EmptyDialog, ShownAndRepaintedIsDrawnOnce) {
     destroyWindow(banner);
 }
 
+// Brought onto the screen before the thread blocks, a window is painted once: its picture goes
+// onto it with the paint that answers its exposure, not once more after it.
+TEST_F(MainWindowTest, ShownOnScreenNowIsPutOnTheScreenOnce) {
+    bannerPaints = 0;
+    WindowHandle banner = createEmptyDialog(nullptr, BannerProc);
+    ASSERT_NE(banner, nullptr);
+    for (WindowHandle h : {banner, main}) {
+        SCOPED_TRACE(h == main ? "main window" : "banner");
+        showWindow(h, SHOW_NORMAL);
+        const int before = testScreenPaints(h);
+        ASSERT_TRUE(showOnScreenNow(h, 2000));
+        EXPECT_EQ(testScreenPaints(h) - before, 1);
+        processPendingMessages(20);
+        EXPECT_EQ(testScreenPaints(h) - before, 1);
+    }
+    EXPECT_EQ(bannerPaints, 1);
+    EXPECT_EQ(count(MSG_PAINT), 1);
+    EXPECT_EQ(testPixel(banner, 100, 40), rgb(192, 192, 192));
+    destroyWindow(banner);
+}
+
 namespace {
 int selfDestroys = 0;
 intptr_t SelfDestroyingProc(WindowHandle w, unsigned msg, intptr_t, intptr_t) {
