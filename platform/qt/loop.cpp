@@ -59,6 +59,21 @@ bool applicationCreated() {
 
 namespace {
 
+// Without a session bus the bus library forks a process to start one. The address sanitizer's
+// allocator is not safe in a child forked while another thread allocates: with the connection
+// made beside the windows' construction, that child hung now and then (2 starts in 50).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kForkSafeAllocator = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kForkSafeAllocator = false;
+#else
+constexpr bool kForkSafeAllocator = true;
+#endif
+#else
+constexpr bool kForkSafeAllocator = true;
+#endif
+
 std::string& desktopEntry() {
     static std::string id;
     return id;
@@ -139,7 +154,7 @@ int init(int argc, char** argv) {
     // (finishStartupWork): a thread still setting the bus library up while the process tears
     // its libraries down crashes.
     const QString platformName = QGuiApplication::platformName();
-    if (s.sessionBusEarly &&
+    if (s.sessionBusEarly && kForkSafeAllocator &&
         (platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"))))
         s.sessionBus = std::thread([] { (void)QDBusConnection::sessionBus(); });
     fontConfiguration.join();
