@@ -38,6 +38,12 @@ struct Rect {
 
 // Creates the toolkit application; returns 0 when no display can be opened.
 int init(int argc, char** argv);
+// Before init: have init connect to the desktop's session bus on a thread of its own, beside
+// the program's start-up, instead of the first window shown waiting for it. A program that
+// asks for it calls finishStartupWork before it ends.
+void connectSessionBusEarly();
+// Waits for the work init began on threads of its own; the first window shown waits for it too.
+void finishStartupWork();
 // Names the desktop entry the program is installed under, without ".desktop"
 // ("org.example.Game"), so that a desktop shows the program's windows under that entry's name
 // and icon (under Wayland it is the windows' application id). Before or after init.

@@ -65,6 +65,9 @@ inline std::ostream& operator<<(std::ostream& out, ShownKind k) {
     const auto i = static_cast<size_t>(k);
     return out << (i < count ? names[i] : "?");
 }
+// The times a top-level window's picture was put onto the window on the screen (its paints by
+// the window system, not the program's drawing on its picture).
+int testScreenPaints(WindowHandle w);
 // Clicks the close box of a top-level window, as the window manager would.
 void testCloseBox(WindowHandle w);
 // The bytes of window pictures (canvases) still held by windows already destroyed: a record

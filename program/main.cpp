@@ -89,10 +89,13 @@ int main(int argc, char** argv) {
     // The name desktop/ installs the menu entry, the icon and the AppStream entry under.
     plat::setDesktopEntry("org.quorvane.QuorvaneDice");
     StartupTrace("desktop entry");
+    plat::connectSessionBusEarly();
     if (!plat::init(argc, argv)) {
         std::fprintf(stderr, "Quorvane Dice: cannot open a display (is DISPLAY set?)\n");
         return 1;
     }
     StartupTrace("platform");
-    return WinMain();
+    const int code = WinMain();
+    plat::finishStartupWork();
+    return code;
 }

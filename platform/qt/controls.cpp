@@ -230,11 +230,11 @@ void setItemBitmap(WindowHandle dlg, int id, BitmapHandle bitmap) {
     Window* c = controlOf(dlg, id);
     auto* label = c ? qobject_cast<QLabel*>(c->widget.data()) : nullptr;
     if (!label) return;
-    if (!isLiveBitmap(bitmap) || bitmap->image.isNull()) {
+    if (!isLiveBitmap(bitmap) || bitmapImage(bitmap).isNull()) {
         label->clear();
         return;
     }
-    const QPixmap pm = QPixmap::fromImage(bitmap->image);
+    const QPixmap pm = QPixmap::fromImage(bitmapImage(bitmap));
     label->setPixmap(pm);
     sizeBitmapStatic(label, pm);
 }

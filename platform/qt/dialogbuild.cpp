@@ -32,7 +32,7 @@ QPixmap bitmapPixmap(const char* name) {
     BitmapHandle b = loadBitmap(name);
     QPixmap pm;
     if (b) {
-        pm = QPixmap::fromImage(b->image);
+        pm = QPixmap::fromImage(bitmapImage(b));
         freeBitmap(b);
     }
     return pm;

@@ -161,6 +161,15 @@ void syncCanvasSize(Window* w) {
     makeCanvas(w);
 }
 
+namespace {
+void notePaintOnScreen(Window* w, const QWidget* widget) {
+    const QWindow* handle = widget->window()->windowHandle();
+    if (!w || !handle || !handle->isExposed()) return;
+    w->paintedExposed = true;
+    ++w->screenPaints;
+}
+}  // namespace
+
 void Surface::paintEvent(QPaintEvent* e) {
     Window* w = fromWidget(window());
     QPainter p(this);
@@ -168,6 +177,7 @@ void Surface::paintEvent(QPaintEvent* e) {
         p.drawImage(0, 0, w->canvas);
     else if (w)
         p.fillRect(e->rect(), w->background);
+    notePaintOnScreen(w, this);
 }
 
 void MainFrame::showEvent(QShowEvent* e) {
@@ -179,6 +189,7 @@ void PlatDialog::paintEvent(QPaintEvent*) {
     Window* w = fromWidget(this);
     QPainter p(this);
     if (w && !w->canvas.isNull()) p.drawImage(0, 0, w->canvas);
+    notePaintOnScreen(w, this);
 }
 
 void PlatDialog::showEvent(QShowEvent* e) {
@@ -284,18 +295,52 @@ static bool isOpaque(const QImage& image) {
     return true;
 }
 
+namespace {
+// The size of an embedded picture from its header alone, or an empty size.
+QSize embeddedPictureSize(const char* type, const std::string& name) {
+    size_t size = 0;
+    const unsigned char* data = resourceData(type, name.c_str(), &size);
+    PictureView view;
+    const QSize found = parsePicture(data, size, view) ? QSize(view.width, view.height) : QSize();
+    releaseEmbeddedPagesSoon();
+    return found;
+}
+}  // namespace
+
 BitmapHandle loadBitmap(const char* name) {
     if (!name || !qApp) return nullptr;
-    QImage image = sharpestPicture("BITMAP", name);
-    if (image.isNull()) return nullptr;
-    // An opaque picture is read as the canvas's own format, the same pixels over the same memory:
-    // drawing it is a plain copy instead of blending every pixel.
-    if (isOpaque(image)) image.reinterpretAsFormat(QImage::Format_RGB32);
+    // Chosen as sharpestPicture chooses.
+    std::string chosen = name;
+    qreal ratio = 1;
+    QSize pixels;
+    if (qApp->devicePixelRatio() > 1) {
+        pixels = embeddedPictureSize("BITMAP", chosen + kDoubleSizeSuffix);
+        if (!pixels.isEmpty()) {
+            chosen += kDoubleSizeSuffix;
+            ratio = 2;
+        }
+    }
+    if (pixels.isEmpty()) pixels = embeddedPictureSize("BITMAP", chosen);
+    if (pixels.isEmpty()) return nullptr;
     auto* b = new Bitmap;
-    b->size = image.deviceIndependentSize().toSize();
-    b->image = std::move(image);
+    b->name = std::move(chosen);
+    b->ratio = ratio;
+    b->size = (QSizeF(pixels) / ratio).toSize();
     liveBitmaps().insert(b);
     return b;
+}
+
+const QImage& bitmapImage(Bitmap* b) {
+    if (!b->read) {
+        b->read = true;
+        QImage image = embeddedPicture("BITMAP", b->name.c_str());
+        image.setDevicePixelRatio(b->ratio);
+        // An opaque picture is read as the canvas's own format, the same pixels over the same
+        // memory: drawing it is a plain copy instead of blending every pixel.
+        if (!image.isNull() && isOpaque(image)) image.reinterpretAsFormat(QImage::Format_RGB32);
+        b->image = std::move(image);
+    }
+    return b->image;
 }
 
 void freeBitmap(BitmapHandle b) {
@@ -305,10 +350,10 @@ void freeBitmap(BitmapHandle b) {
 }
 
 int bitmapWidth(BitmapHandle b) {
-    return liveBitmap(b) ? qRound(b->image.deviceIndependentSize().width()) : 0;
+    return liveBitmap(b) ? b->size.width() : 0;
 }
 int bitmapHeight(BitmapHandle b) {
-    return liveBitmap(b) ? qRound(b->image.deviceIndependentSize().height()) : 0;
+    return liveBitmap(b) ? b->size.height() : 0;
 }
 
 void drawBitmap(WindowHandle h, int x, int y, BitmapHandle b) {
@@ -316,7 +361,7 @@ void drawBitmap(WindowHandle h, int x, int y, BitmapHandle b) {
     if (!w || !liveBitmap(b)) return;
     {
         CanvasPainter p(w);
-        p->drawImage(x, y, b->image);
+        p->drawImage(x, y, bitmapImage(b));
     }
     show(w, QRect(QPoint(x, y), b->size));
 }
@@ -517,6 +562,7 @@ bool showOnScreenNow(WindowHandle h, int maxMs) {
     if (!w || !w->widget || !w->widget->isVisible()) return false;
     // The window's own paint, once, onto its canvas; it stands for the paint its showing asked
     // for, so the messages handled below do not draw it again.
+    w->paintedExposed = false;
     repaintWindow(w);
     if (!live(w) || !w->widget) return false;
     QWidget* top = w->widget->window();
@@ -536,7 +582,9 @@ bool showOnScreenNow(WindowHandle h, int maxMs) {
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!live(w) || !w->widget) return false;
-    w->widget->repaint();
+    // The toolkit answers the exposure with a paint of the window, which puts the canvas on it;
+    // painted again only when that did not happen.
+    if (!w->paintedExposed) w->widget->repaint();
     // The canvas goes to the display over the connection; a round trip makes sure the display
     // has drawn it before anything blocks.
     QGuiApplication::sync();
@@ -552,6 +600,11 @@ static Color logicalPixel(const QImage& image, int x, int y) {
     const qreal ratio = image.devicePixelRatio();
     if (!QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()).contains(x, y)) return 0;
     return fromQColor(image.pixelColor(qFloor(x * ratio), qFloor(y * ratio)));
+}
+
+int testScreenPaints(WindowHandle h) {
+    Window* w = topOf(live(h));
+    return w ? w->screenPaints : 0;
 }
 
 Color testPixel(WindowHandle h, int x, int y) {

@@ -466,7 +466,11 @@ WindowHandle createButton(WindowHandle parentHandle, const char* text, int id, i
     b->id = id;
     b->controlKind = ControlKind::Button;
     b->text = text ? text : "";
-    auto* button = new QPushButton(fromText(text), parent->surface);
+    auto* button = new QPushButton(parent->surface);
+    if (visible)
+        button->setText(fromText(text));
+    else
+        b->textPending = true;
     button->setAutoDefault(false);
     button->setGeometry(x, y, width, height);
     button->setVisible(visible);
@@ -492,6 +496,11 @@ void showWindow(WindowHandle h, int show) {
     if (!w || !w->widget) return;
     QWidget* widget = w->widget.data();
     const bool topLevel = widget->isWindow();
+    if (show != SHOW_HIDE && w->textPending) {
+        w->textPending = false;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(fromText(w->text.c_str()));
+    }
     switch (show) {
         case SHOW_HIDE:
             widget->hide();
@@ -504,6 +513,7 @@ void showWindow(WindowHandle h, int show) {
             break;
         default:
             if (topLevel) {
+                finishStartupWork();
                 keepOnWorkArea(widget);
                 if (widget->isMinimized())
                     widget->showNormal();
@@ -545,6 +555,7 @@ void setWindowText(WindowHandle h, const char* text) {
     const QString t = fromText(text);
     QWidget* widget = w->widget.data();
     w->text = text ? text : "";
+    w->textPending = false;
     if (widget->isWindow()) {
         widget->setWindowTitle(t);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {

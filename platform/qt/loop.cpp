@@ -6,6 +6,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProxyStyle>
@@ -38,6 +39,8 @@ struct LoopState {
     int quitCode = 0;
     QEventLoop* mainLoop = nullptr;
     int modalDepth = 0;
+    bool sessionBusEarly = false;
+    std::thread sessionBus;
 };
 
 // Lives until the process ends: tearing the toolkit down from static destructors, after the
@@ -57,6 +60,21 @@ bool applicationCreated() {
 // Application and message loop
 
 namespace {
+
+// Without a session bus the bus library forks a process to start one. The address sanitizer's
+// allocator is not safe in a child forked while another thread allocates: with the connection
+// made beside the windows' construction, that child hung now and then (2 starts in 50).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kForkSafeAllocator = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kForkSafeAllocator = false;
+#else
+constexpr bool kForkSafeAllocator = true;
+#endif
+#else
+constexpr bool kForkSafeAllocator = true;
+#endif
 
 std::string& desktopEntry() {
     static std::string id;
@@ -107,6 +125,15 @@ std::string testDesktopEntry() {
     return QGuiApplication::desktopFileName().toStdString();
 }
 
+void connectSessionBusEarly() {
+    state().sessionBusEarly = true;
+}
+
+void finishStartupWork() {
+    auto& s = state();
+    if (s.sessionBus.joinable()) s.sessionBus.join();
+}
+
 int init(int argc, char** argv) {
     auto& s = state();
     if (s.app || QCoreApplication::instance()) return 1;
@@ -129,6 +156,16 @@ int init(int argc, char** argv) {
     // the platform plugin) instead of after it, and is done before anything measures a text.
     std::thread fontConfiguration([] { FcInit(); });
     s.app = std::make_unique<QApplication>(s.argc, s.argv);
+    // The first window shown starts the toolkit's accessibility bridge, which connects to the
+    // session bus and waits for it (without a bus, for the bus library's attempt to start one);
+    // a program that asks for it has the connection made here beside its windows' construction
+    // instead. Joined when the first window shows and before the program ends
+    // (finishStartupWork): a thread still setting the bus library up while the process tears
+    // its libraries down crashes.
+    const QString platformName = QGuiApplication::platformName();
+    if (s.sessionBusEarly && kForkSafeAllocator &&
+        (platformName == QLatin1String("xcb") || platformName.startsWith(QLatin1String("wayland"))))
+        s.sessionBus = std::thread([] { (void)QDBusConnection::sessionBus(); });
     fontConfiguration.join();
     QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
     takeOverCaretBlink();

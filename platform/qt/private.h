@@ -57,15 +57,26 @@ struct Window {
     const AcceleratorTable* accelerators = nullptr;
     bool suppressNotify = false;  // programmatic list changes send no notifications
     bool paintPending = false;
+    bool paintedExposed = false;  // its canvas went onto the exposed window (showOnScreenNow)
+    int screenPaints = 0;         // times its canvas went onto the exposed window
+    // A button made hidden gets its text when first shown: giving a control a text starts the
+    // toolkit's accessibility bridge, which waits for the session bus.
+    bool textPending = false;
     // A modeless dialog that handles Enter, Esc and Tab itself; one that does not leaves its
     // keystrokes to the main window's accelerators.
     bool dialogKeys = true;
 };
 
+// A picture of the embedded data, read when first drawn or asked for: the pictures loaded at
+// start-up are drawn only once the main window is on the screen.
 struct Bitmap {
-    QImage image;
+    std::string name;  // the embedded picture read, its double-size drawing where chosen
+    qreal ratio = 1;
     QSize size;  // in window pixels
+    bool read = false;
+    QImage image;  // see bitmapImage
 };
+const QImage& bitmapImage(Bitmap* b);
 
 // The drawing surface of the main window (paint in drawing.cpp, mouse in handles.cpp).
 class Surface : public QWidget {

@@ -229,6 +229,7 @@ intptr_t deliver(Window* w, UINT msg, WPARAM wp, LPARAM lp, bool& handled) {
             return 1;  // the canvas covers the client area in WM_PAINT
         case WM_PAINT: {
             handled = true;
+            ++w->screenPaints;
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(w->hwnd, &ps);
             syncCanvas(w);
@@ -583,6 +584,11 @@ void testSendMouse(WindowHandle w, int x, int y, bool rightButton) {
     if (live(w))
         SendMessageW(rec->hwnd, rightButton ? WM_RBUTTONUP : WM_LBUTTONUP, 0,
                      static_cast<LPARAM>(packPoint(x, y)));
+}
+
+int testScreenPaints(WindowHandle h) {
+    Window* w = topOf(live(h));
+    return w ? w->screenPaints : 0;
 }
 
 size_t testDestroyedCanvasBytes() {

@@ -95,6 +95,9 @@ int testPointerRestPollMs(WindowHandle control, int restMs) {
     return static_cast<int>(std::max<DWORD>(query.dwHoverTime, USER_TIMER_MINIMUM));
 }
 
+void connectSessionBusEarly() {}
+void finishStartupWork() {}
+
 int init(int, char**) {
     auto& s = appState();
     if (s.started) return 1;

@@ -39,6 +39,7 @@ struct Window {
     bool alive = true;
     bool destroying = false;  // MSG_DESTROY is being delivered; a second destroy is ignored
     HWND hwnd = nullptr;
+    int screenPaints = 0;   // WM_PAINT messages handled
     bool hwndGone = false;  // Windows destroyed the window before we did
     WindowProc proc = nullptr;
     Window* parent = nullptr;  // the dialog or window that holds a control

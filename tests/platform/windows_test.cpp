@@ -262,6 +262,42 @@ TEST_F(MainWindowTest, MouseButtonsAndButtonsReportToTheProcedure) {
     EXPECT_FALSE(isEnabled(roll));
 }
 
+// A button made hidden is given its text as it is first shown, however it is shown; a text set
+// while it is hidden is the one it shows.
+TEST_F(MainWindowTest, AButtonShowsItsTextOnceShown) {
+    showWindow(main, SHOW_NORMAL);
+    struct Case {
+        bool visibleAtCreation;
+        int show;
+        const char* setWhileHidden;  // or null
+        const char* shown;
+    };
+    const Case cases[] = {
+        {true, SHOW_NORMAL, nullptr, "Roll"},   {false, SHOW_NORMAL, nullptr, "Roll"},
+        {false, SHOW_DEFAULT, nullptr, "Roll"}, {false, SHOW_MINIMIZED, nullptr, "Roll"},
+        {false, SHOW_NORMAL, "Stay", "Stay"},   {false, SHOW_NORMAL, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.visibleAtCreation ? "visible" : "hidden") + " show " +
+                     std::to_string(c.show) + " set " +
+                     (c.setWhileHidden ? c.setWhileHidden : "-"));
+        WindowHandle b = createButton(main, "Roll", 300, 20, 156, 100, 25, c.visibleAtCreation);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(windowText(b), "Roll");
+        if (c.setWhileHidden) setWindowText(b, c.setWhileHidden);
+        showWindow(b, SHOW_HIDE);
+        showWindow(b, c.show);
+        EXPECT_TRUE(isVisible(b));
+        EXPECT_EQ(testShownText(b), c.shown);
+        EXPECT_EQ(windowText(b), c.shown);
+        // Hidden and shown again, it keeps its text.
+        showWindow(b, SHOW_HIDE);
+        showWindow(b, SHOW_NORMAL);
+        EXPECT_EQ(testShownText(b), c.shown);
+        destroyWindow(b);
+    }
+}
+
 // A pointer resting on a button must not be polled at a timer's fastest rate for as long as it
 // stays there, on the board or in a dialog; where it is polled at all, often enough that a lit
 // button goes dark soon after the pointer has gone.
@@ -531,6 +567,27 @@ TEST(EmptyDialog, ShownAndRepaintedIsDrawnOnce) {
     repaintWindow(banner);
     processPendingMessages(20);
     EXPECT_EQ(bannerPaints, 1);
+    EXPECT_EQ(testPixel(banner, 100, 40), rgb(192, 192, 192));
+    destroyWindow(banner);
+}
+
+// Brought onto the screen before the thread blocks, a window is painted once: its picture goes
+// onto it with the paint that answers its exposure, not once more after it.
+TEST_F(MainWindowTest, ShownOnScreenNowIsPutOnTheScreenOnce) {
+    bannerPaints = 0;
+    WindowHandle banner = createEmptyDialog(nullptr, BannerProc);
+    ASSERT_NE(banner, nullptr);
+    for (WindowHandle h : {banner, main}) {
+        SCOPED_TRACE(h == main ? "main window" : "banner");
+        showWindow(h, SHOW_NORMAL);
+        const int before = testScreenPaints(h);
+        ASSERT_TRUE(showOnScreenNow(h, 2000));
+        EXPECT_EQ(testScreenPaints(h) - before, 1);
+        processPendingMessages(20);
+        EXPECT_EQ(testScreenPaints(h) - before, 1);
+    }
+    EXPECT_EQ(bannerPaints, 1);
+    EXPECT_EQ(count(MSG_PAINT), 1);
     EXPECT_EQ(testPixel(banner, 100, 40), rgb(192, 192, 192));
     destroyWindow(banner);
 }

@@ -566,7 +566,9 @@ void printIdle(const XIdle& idle) {
         threadList(idle.after).c_str());
 }
 
-void xBenchmarks(int runs, int idleMs, bool game) {
+// With startupOnly, only the start-up; other, when given, is a second build of the program timed
+// in the same interleaved runs (a build before a change, say).
+void xBenchmarks(int runs, int idleMs, bool game, bool startupOnly, const QString& other) {
     QTemporaryDir root(QDir::tempPath() + "/qd-bench-x-XXXXXX");
     if (!root.isValid()) {
         std::printf("under X: skipped (no temporary directory)\n");
@@ -590,11 +592,12 @@ void xBenchmarks(int runs, int idleMs, bool game) {
 #ifdef QD_BENCH_XCB
     MapWatch watch;
     if (watch.open(x)) {
-        std::vector<double> ours, base;
+        std::vector<double> ours, base, others;
         // Interleaved, so that a change in the machine's load reaches both alike.
         for (int i = 0; i < runs; ++i) {
             base.push_back(xStartupMs(watch, minwin, {}, env(true)));
             ours.push_back(xStartupMs(watch, program, {}, env(true)));
+            if (!other.isEmpty()) others.push_back(xStartupMs(watch, other, {}, env(true)));
         }
         watch.close();
         const double mOurs = median(ours), mBase = median(base);
@@ -606,12 +609,21 @@ void xBenchmarks(int runs, int idleMs, bool game) {
             "  quorvane %.1f ms, minimal Qt window %.1f ms, ratio %.2f (target: at most "
             "1.15)\n",
             mOurs, mBase, mBase > 0 ? mOurs / mBase : -1.0);
+        if (!other.isEmpty()) {
+            const double mOther = median(others);
+            std::printf("  %s %.1f ms, ratio %.2f\n", qPrintable(other), mOther,
+                        mBase > 0 ? mOther / mBase : -1.0);
+        }
     } else {
         std::printf("start-up under X: skipped (cannot watch the display)\n");
     }
 #else
     std::printf("start-up under X: skipped (built without xcb)\n");
 #endif
+    if (startupOnly) {
+        stopXvfb(x);
+        return;
+    }
 
     // The yardstick's peak memory and idling, with its window up.
     QProcess minProcess;
@@ -719,6 +731,8 @@ const char kUsage[] =
     "  --quick      three start-up runs, a short game and idling, nothing under X (CI)\n"
     "  --no-x       leave out everything under X\n"
     "  --no-x-game  under X, leave out the game driven by xgame.sh (needs xdotool)\n"
+    "  --x-startup [RUNS]  only the start-up under X, RUNS interleaved runs (10)\n"
+    "  --also PROGRAM      time another build of the program in the same start-up runs\n"
     "  --help       print this and exit\n"
     "\n"
     "Used by qd-bench itself for its child processes:\n"
@@ -729,7 +743,9 @@ const char kUsage[] =
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure shows as soon as it is measured
-    bool quick = false, underX = true, xGame = true;
+    bool quick = false, underX = true, xGame = true, startupOnly = false;
+    int startupRuns = 10;
+    QString other;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kUsage, stdout);
@@ -741,6 +757,21 @@ int main(int argc, char** argv) {
             xGame = false;
         } else if (std::strcmp(argv[i], "--quick") == 0) {
             quick = true;
+        } else if (std::strcmp(argv[i], "--x-startup") == 0) {
+            startupOnly = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                startupRuns = std::atoi(argv[++i]);
+                if (startupRuns < 1 || startupRuns > 1000) {
+                    std::fprintf(stderr, "qd-bench: --x-startup takes 1 to 1000 runs\n%s", kUsage);
+                    return 2;
+                }
+            }
+        } else if (std::strcmp(argv[i], "--also") == 0) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "qd-bench: --also needs a program\n%s", kUsage);
+                return 2;
+            }
+            other = QString::fromLocal8Bit(argv[++i]);
         } else if (std::strcmp(argv[i], "--computer-game") == 0 ||
                    std::strcmp(argv[i], "--network-idle") == 0) {
             if (i + 1 < argc && argv[i + 1][0] != '-') ++i;  // taken below, with the child mode
@@ -757,6 +788,11 @@ int main(int argc, char** argv) {
             return networkIdleChild(i + 1 < argc ? std::atoi(argv[i + 1]) : 20000);
     }
     QCoreApplication app(argc, argv);
+    if (startupOnly) {
+        xBenchmarks(startupRuns, 0, false, true, other);
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     const QString program = QStringLiteral(QD_PROGRAM_PATH);
     const QString minwin = QStringLiteral(QD_MINWIN_PATH);
     const int runs = quick ? 3 : 9;
@@ -809,7 +845,7 @@ int main(int argc, char** argv) {
     std::printf("  DrawBoard called directly, every drawing shown at once: %.1f us\n",
                 field(game, "DRAWBOARD_US"));
     // The quick run (the CI smoke test) stays offscreen and short.
-    if (underX && !quick) xBenchmarks(10, 30000, xGame);
+    if (underX && !quick) xBenchmarks(10, 30000, xGame, false, other);
 
     for (int i = 0; i < runs; ++i) QFile::remove(freshSettings(i));
     QFile::remove(freshSettings(100));
