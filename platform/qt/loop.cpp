@@ -5,10 +5,15 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QThread>
 #include <QThreadPool>
+#include <QTileRules>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -61,18 +66,51 @@ std::string& desktopEntry() {
     return id;
 }
 
-// The toolkit's own style, but for the menu bar's overflow button: its icon is read from an
-// image file, and reading the first image file makes the toolkit load every image format
-// plugin it has (SVG and JPEG with their libraries) to ask each about it. The button shows
-// only when the menu bar's titles do not fit across the window, and they always do.
+// The toolkit's own style, but for two pictures it reads from image files: reading an image file
+// by its name makes the toolkit load every image format plugin it has (SVG and JPEG with their
+// libraries) to ask each about it before it decodes the file itself. The menu bar's overflow
+// button shows only when the menu bar's titles do not fit across the window, and they always
+// do: it gets no icon. The Fusion style's frame of an untitled group box is its picture
+// stretched over the box: the picture is decoded here, by the decoder of its own format alone,
+// and drawn as the style draws it.
 class ProgramStyle : public QProxyStyle {
 public:
-    explicit ProgramStyle(const QString& key) : QProxyStyle(key) {}
+    explicit ProgramStyle(const QString& key) : QProxyStyle(key) {
+        fusion_ = key.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    }
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
                        const QWidget* widget) const override {
         if (icon == SP_ToolBarHorizontalExtensionButton) return QIcon();
         return QProxyStyle::standardIcon(icon, option, widget);
     }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        // The program's boxes have no title and no check box: the frame starts a small margin
+        // below the box's top.
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        if (element == PE_FrameGroupBox && fusion_ && option && painter && box &&
+            box->title().isEmpty() && !box->isCheckable() && !groupFramePicture().isNull()) {
+            constexpr int kMarginAboveFrame = 3;
+            qDrawBorderPixmap(painter, option->rect.adjusted(0, kMarginAboveFrame, 0, 0),
+                              QMargins(6, 6, 6, 6), groupFramePicture());
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    // Lives until the process ends: a picture must not go after the toolkit has gone.
+    static const QPixmap& groupFramePicture() {
+        static const QPixmap* picture = [] {
+            QImageReader reader(
+                QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"),
+                "png");
+            reader.setAutoDetectImageFormat(false);
+            return new QPixmap(QPixmap::fromImage(reader.read()));
+        }();
+        return *picture;
+    }
+    bool fusion_ = false;
 };
 
 }  // namespace
