@@ -1,10 +1,11 @@
 // How the Qt backend repaints what is drawn on a window: at once, in bands of rows small enough
 // that the toolkit's upload buffer of a window (as big as the largest rectangle handed over)
-// stays small, and covering all of what was drawn.
+// stays small, covering all of what was drawn; and never for the board's focus.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QWidget>
@@ -96,6 +97,21 @@ TEST(QtRepaints, WhatIsDrawnIsRepaintedAtOnceInSmallBandsCoveringIt) {
             << watch.painted.boundingRect().height();
         EXPECT_EQ(testPixel(main, c.drawn.left, c.drawn.top), kRed);
         EXPECT_EQ(testPixel(main, c.drawn.right - 1, c.drawn.bottom - 1), kRed);
+    }
+
+    // The board gaining and losing the focus (the window activated, a button clicked) repaints
+    // none of it: the whole board would go to the display again each time.
+    QWidget* board = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QWidget* w : top->findChildren<QWidget*>())
+            if (w->focusPolicy() == Qt::ClickFocus && w->size() == QSize(width, height)) board = w;
+    ASSERT_NE(board, nullptr);
+    for (const QEvent::Type type : {QEvent::FocusIn, QEvent::FocusOut}) {
+        PaintWatch watch;
+        QFocusEvent event(type, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(board, &event);
+        processPendingMessages();
+        EXPECT_EQ(watch.paints, 0) << (type == QEvent::FocusIn ? "focus in" : "focus out");
     }
     destroyWindow(main);
     processPendingMessages();
