@@ -108,7 +108,18 @@ void endGatheringPainterOn(Window* w) {
 // each repainted rectangle (short of the whole window) to the display through a buffer of the
 // window's own that keeps the size of the largest rectangle handed over: a whole board repainted
 // in one would keep a second board's worth of memory for the rest of the window's life.
+// Only there: elsewhere the bands would cost a repaint each and save nothing.
+bool& repaintsInBands() {
+    static bool on = QGuiApplication::platformName() == QLatin1String("xcb") &&
+                     qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    return on;
+}
+
 void repaintNow(QWidget* surface, const QRect& r) {
+    if (!repaintsInBands()) {
+        surface->repaint(r);
+        return;
+    }
     constexpr qsizetype kBandBytes = 128 * 1024;
     const qreal ratio = surface->devicePixelRatioF();
     const qsizetype rowBytes = static_cast<qsizetype>(std::ceil(r.width() * ratio)) * 4 *
@@ -561,6 +572,10 @@ bool showOnScreenNow(WindowHandle h, int maxMs) {
 
 // ---------------------------------------------------------------------------------------------
 // Test aids
+
+void testRepaintInBands(bool on) {
+    repaintsInBands() = on;
+}
 
 // The colour at a point given in window pixels, of an image of any pixel ratio: the upper left
 // of the pixels that stand for it.

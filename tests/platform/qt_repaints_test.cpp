@@ -65,6 +65,14 @@ TEST(QtRepaints, WhatIsDrawnIsRepaintedAtOnceInSmallBandsCoveringIt) {
     const int width = client.right - client.left, height = client.bottom - client.top;
     ASSERT_GT(width * height * 4, 2 * kBandBytes);  // big enough to need several bands
 
+    // Where the toolkit keeps no upload buffer (here, offscreen) the board is repainted in one.
+    {
+        PaintWatch watch;
+        fillRect(main, {0, 0, width, height}, kRed);
+        EXPECT_GE(watch.largestBytes, qsizetype(width) * height * 4);
+    }
+    testRepaintInBands(true);
+
     struct Case {
         const char* what;
         Rect drawn;
@@ -98,6 +106,7 @@ TEST(QtRepaints, WhatIsDrawnIsRepaintedAtOnceInSmallBandsCoveringIt) {
         EXPECT_EQ(testPixel(main, c.drawn.left, c.drawn.top), kRed);
         EXPECT_EQ(testPixel(main, c.drawn.right - 1, c.drawn.bottom - 1), kRed);
     }
+    testRepaintInBands(false);
 
     // The board gaining and losing the focus (the window activated, a button clicked) repaints
     // none of it: the whole board would go to the display again each time.
