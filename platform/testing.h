@@ -26,6 +26,11 @@ int testPointerRestPollMs(WindowHandle control, int restMs);
 // backend's QT_XCB_NO_MITSHM). Nothing on Windows.
 void preferSocketWindowUploads();
 
+// Whether what is drawn is repainted in bands of rows, as under X when the pixels go over the
+// connection (the toolkit's upload buffer of a window is as big as the largest rectangle handed
+// over). Only the Qt backend has it (drawing.cpp).
+void testRepaintInBands(bool on);
+
 // ---------------------------------------------------------------------------------------------
 // Handles (handles.cpp)
 

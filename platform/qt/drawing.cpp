@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtMath>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -103,6 +104,32 @@ void endGatheringPainterOn(Window* w) {
         gatheringPainter->end();
 }
 
+// Repaints a part of a window at once, in bands of rows. Under X the toolkit hands the pixels of
+// each repainted rectangle (short of the whole window) to the display through a buffer of the
+// window's own that keeps the size of the largest rectangle handed over: a whole board repainted
+// in one would keep a second board's worth of memory for the rest of the window's life.
+// Only there: elsewhere the bands would cost a repaint each and save nothing.
+bool& repaintsInBands() {
+    static bool on = QGuiApplication::platformName() == QLatin1String("xcb") &&
+                     qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    return on;
+}
+
+void repaintNow(QWidget* surface, const QRect& r) {
+    if (!repaintsInBands()) {
+        surface->repaint(r);
+        return;
+    }
+    constexpr qsizetype kBandBytes = 128 * 1024;
+    const qreal ratio = surface->devicePixelRatioF();
+    const qsizetype rowBytes = static_cast<qsizetype>(std::ceil(r.width() * ratio)) * 4 *
+                               static_cast<qsizetype>(std::ceil(ratio));
+    const int rows =
+        rowBytes > 0 ? static_cast<int>(std::max<qsizetype>(1, kBandBytes / rowBytes)) : r.height();
+    for (int top = r.top(); top <= r.bottom(); top += rows)
+        surface->repaint(QRect(r.left(), top, r.width(), std::min(rows, r.bottom() + 1 - top)));
+}
+
 void show(Window* w, const QRect& r) {
     if (!w->surface || !w->surface->isVisible()) return;
     // A dialog's controls cover parts of its canvas; repaint only what changed.
@@ -114,7 +141,7 @@ void show(Window* w, const QRect& r) {
     // Inside a control's own paint, asking its dialog for colours: any repaint asked for now,
     // at once or later, paints that control again and asks again. It shows with the next paint.
     if (colorRequestDepth > 0) return;
-    w->surface->repaint(changed);
+    repaintNow(w->surface, changed);
 }
 
 QRect toQRect(const Rect& r) {
@@ -552,7 +579,7 @@ void repaintWindow(WindowHandle h) {
     if (!live(w) || !w->surface || colorRequestDepth > 0) return;
     // What was drawn is painted once: at once when the window shows, else by its first paint.
     if (!drawn.isEmpty() && w->surface->isVisible())
-        w->surface->repaint(drawn);
+        repaintNow(w->surface, drawn);
     else
         w->surface->update();
 }
@@ -593,6 +620,10 @@ bool showOnScreenNow(WindowHandle h, int maxMs) {
 
 // ---------------------------------------------------------------------------------------------
 // Test aids
+
+void testRepaintInBands(bool on) {
+    repaintsInBands() = on;
+}
 
 // The colour at a point given in window pixels, of an image of any pixel ratio: the upper left
 // of the pixels that stand for it.

@@ -8,16 +8,25 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QEventLoop>
+#include <QGroupBox>
+#include <QIcon>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QThread>
 #include <QThreadPool>
+#include <QTileRules>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -81,17 +90,98 @@ std::string& desktopEntry() {
     return id;
 }
 
-// The toolkit's own style, but for the caret of an edit box (see pixelMetric) and the menu
-// bar's overflow button: its icon is read from an
-// image file, and reading the first image file makes the toolkit load every image format
-// plugin it has (SVG and JPEG with their libraries) to ask each about it. The button shows
-// only when the menu bar's titles do not fit across the window, and they always do.
+// An icon made of pictures for given sizes that behaves as an icon whose pictures the toolkit
+// reads from files: a picture is picked by the size it stands for until it is first shown, then
+// by its own (the picture for 16 by 16 pixels may be 16 by 14); the smallest that is not smaller
+// than the size asked for, else the largest; shrunk to fit, and changed for modes other than
+// the normal one by the application's style.
+class SizedPicturesIcon : public QIconEngine {
+public:
+    void add(const QSize& size, const QPixmap& picture) { entries_.push_back({size, picture}); }
+    QIconEngine* clone() const override { return new SizedPicturesIcon(*this); }
+    bool isNull() override { return entries_.empty(); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const Entry& e : entries_) sizes.push_back(e.size);
+        return sizes;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const Entry* e = best(size);
+        return e ? fitted(e->size, size) : QSize();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        Entry* e = best(size);
+        if (!e) return QPixmap();
+        e->size = e->picture.size();
+        QPixmap pm = e->picture;
+        const QSize shown = fitted(pm.size(), size);
+        if (shown != pm.size())
+            pm = pm.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (mode != QIcon::Normal) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            const QPixmap changed = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+            if (!changed.isNull()) pm = changed;
+        }
+        return pm;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap pm = pixmap(rect.size() * ratio, mode, state);
+        pm.setDevicePixelRatio(ratio);
+        const QSize shown = pm.deviceIndependentSize().toSize();
+        painter->drawPixmap(QRect(QPoint(rect.x() + (rect.width() - shown.width()) / 2,
+                                         rect.y() + (rect.height() - shown.height()) / 2),
+                                  shown),
+                            pm);
+    }
+
+private:
+    struct Entry {
+        QSize size;  // the size it stands for, its own once shown
+        QPixmap picture;
+    };
+    static QSize fitted(QSize s, const QSize& room) {
+        if (s.width() > room.width() || s.height() > room.height())
+            s.scale(room, Qt::KeepAspectRatio);
+        return s;
+    }
+    Entry* best(const QSize& size) {
+        const auto area = [](const QSize& s) { return s.width() * s.height(); };
+        Entry* pick = nullptr;
+        for (Entry& e : entries_) {
+            if (!pick) {
+                pick = &e;
+                continue;
+            }
+            const int a = area(pick->size), b = area(e.size);
+            const int chosen = std::min(a, b) >= area(size) ? std::min(a, b) : std::max(a, b);
+            if (chosen != a) pick = &e;
+        }
+        return pick;
+    }
+    std::vector<Entry> entries_;
+};
+
+// The toolkit's own style, but for the caret of an edit box (see pixelMetric) and pictures it
+// reads from image files: reading an image file by its name makes the toolkit load every image
+// format plugin it has (SVG and JPEG with their libraries) to ask each about it before it decodes
+// the file itself. The menu bar's overflow
+// button shows only when the menu bar's titles do not fit across the window, and they always
+// do: it gets no icon. The Fusion style's frame of an untitled group box and the icons of the
+// message boxes' buttons are the toolkit's own pictures: decoded here, by the decoder of their
+// own format alone, and drawn as the style draws them.
 class ProgramStyle : public QProxyStyle {
 public:
-    explicit ProgramStyle(const QString& key) : QProxyStyle(key) {}
+    explicit ProgramStyle(const QString& key) : QProxyStyle(key) {
+        fusion_ = key.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    }
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
                        const QWidget* widget) const override {
         if (icon == SP_ToolBarHorizontalExtensionButton) return QIcon();
+        const QIcon own = buttonIcon(icon);
+        if (!own.isNull()) return own;
         return QProxyStyle::standardIcon(icon, option, widget);
     }
     // The edit boxes blink their carets by hiding them in turn (caret.cpp).
@@ -100,6 +190,61 @@ public:
         if (metric == PM_TextCursorWidth && paintingHiddenCaret()) return 0;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        // The program's boxes have no title and no check box: the frame starts a small margin
+        // below the box's top.
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        if (element == PE_FrameGroupBox && fusion_ && option && painter && box &&
+            box->title().isEmpty() && !box->isCheckable() && !groupFramePicture().isNull()) {
+            constexpr int kMarginAboveFrame = 3;
+            qDrawBorderPixmap(painter, option->rect.adjusted(0, kMarginAboveFrame, 0, 0),
+                              QMargins(6, 6, 6, 6), groupFramePicture());
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    // A picture of the toolkit's own, decoded as PNG alone.
+    static QPixmap toolkitPicture(const QString& name) {
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + name,
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        return QPixmap::fromImage(reader.read());
+    }
+
+    // The buttons' own pictures, where no icon theme of the desktop has icons of its own for them
+    // (hicolor, the theme of last resort, holds application icons only). Each call makes an icon
+    // of its own, as the style does: what one icon has shown does not change another.
+    QIcon buttonIcon(StandardPixmap icon) const {
+        const char* name = icon == SP_DialogYesButton  ? "yes"
+                           : icon == SP_DialogNoButton ? "no"
+                           : icon == SP_DialogOkButton ? "ok"
+                                                       : nullptr;
+        const QString theme = QIcon::themeName();
+        if (!name || !fusion_ || !(theme.isEmpty() || theme == QLatin1String("hicolor")))
+            return QIcon();
+        auto* engine = new SizedPicturesIcon;
+        for (const int size : {16, 32, 128}) {
+            // Lives until the process ends: pictures must not go after the toolkit has gone.
+            static auto* pictures = new std::map<QString, QPixmap>;
+            const QString file =
+                QStringLiteral("standardbutton-%1-%2.png").arg(QLatin1String(name)).arg(size);
+            auto it = pictures->find(file);
+            if (it == pictures->end()) it = pictures->emplace(file, toolkitPicture(file)).first;
+            if (!it->second.isNull()) engine->add(QSize(size, size), it->second);
+        }
+        return QIcon(engine);
+    }
+
+    // Lives until the process ends: a picture must not go after the toolkit has gone.
+    static const QPixmap& groupFramePicture() {
+        static const QPixmap* picture =
+            new QPixmap(toolkitPicture(QStringLiteral("fusion_groupbox.png")));
+        return *picture;
+    }
+    bool fusion_ = false;
 };
 
 }  // namespace

@@ -86,6 +86,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // The board shows no focus of its own: gaining or losing it repaints nothing (the toolkit's
+    // own handling would repaint and upload the whole board each time the window is activated).
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
 };
 
 // The main window's frame: menu bar above the surface; the close box asks the procedure
