@@ -137,6 +137,7 @@ TEST_F(CaretTest, ABlinkAfterAChangeShowsTheBoxAsItIsNow) {
 // box that stops blinking lets its pictures go.
 TEST_F(CaretTest, BlinksOnlyInTheFocusedBoxThatTakesTyping) {
     WindowHandle other = dialogItem(dlg, 62);
+    WindowHandle second = nullptr;
     EXPECT_TRUE(testCaretBlinking(edit));
     EXPECT_FALSE(testCaretBlinking(other));
     struct Case {
@@ -151,6 +152,19 @@ TEST_F(CaretTest, BlinksOnlyInTheFocusedBoxThatTakesTyping) {
              setFocus(edit);
          }},
         {"focus elsewhere", [&] { setFocus(other); }, [&] { setFocus(edit); }},
+        // Another window active: the box keeps the dialog's focus, but no caret of an inactive
+        // window blinks.
+        {"another window active",
+         [&] {
+             second = createDialog(kCaretDlg, nullptr, CaretDlgProc);
+             ASSERT_NE(second, nullptr);
+             testActivateAsWindowManager(second);
+         },
+         [&] {
+             destroyWindow(second);
+             second = nullptr;
+             testActivateAsWindowManager(dlg);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
