@@ -215,6 +215,16 @@ void queueComputerRoll() {
 }
 
 namespace {
+// The slots in each mask of six: the baseline instruction sets have no popcount.
+constexpr struct SlotCounts {
+    int8_t n[64];
+    constexpr SlotCounts() : n{} {
+        for (int m = 0; m < 64; ++m)
+            n[m] = static_cast<int8_t>(std::popcount(static_cast<unsigned>(m)));
+    }
+    int operator[](unsigned m) const { return n[m]; }
+} slotsIn;
+
 // The planner's hold as a mask of roll slots (bit i: slot i), what planComputerHold spells out.
 struct HoldMask {
     unsigned picked;
@@ -235,29 +245,25 @@ HoldMask planHold(const DiceArea& area) {
     // The table's entry in place: the count field and the single-1 holds are not read here.
     const DiceAnalysis& a = diceTable::find(thrown, diceTable::setMemory());
 
-    // Bit i of slotsOf[f] stands for slot i showing face index f (empty slots show none), so the
-    // dice to hold gather as one mask of slots, without a test on every die.
-    unsigned slotsOf[7] = {0, 0, 0, 0, 0, 0, 0};  // the last one takes the empty slots
-    for (int i = 0; i < 6; ++i) {
-        const unsigned index = static_cast<unsigned>(thrown.dice[i]) - 1u;
-        slotsOf[index < 6u ? index : 6u] |= 1u << i;
-    }
-    unsigned picked = 0;
-    auto pickFaces = [&](unsigned faces) {
-        for (int f = 0; f < 6; ++f) picked |= (faces >> f) & 1u ? slotsOf[f] : 0u;
-    };
-    auto pickFirst = [&](int faceIndex) {
-        const unsigned slots = slotsOf[faceIndex];
-        picked |= slots & (0u - slots);  // the lowest slot
-    };
-
     // Every n of a kind and the collected kind are taken; the working score only gates the
-    // single 1's and 5's below.
+    // single 1's and 5's below. One pass over the slots gathers the dice to hold as masks of
+    // slots (bit i: slot i), without a test on every die: those showing a face that scores as a
+    // kind, the 1's and the 5's. Empty slots and faces out of range show face 0, which is none.
+    unsigned kindFaces = 0;  // bit v: face v scores as a kind
+    for (int f = 0; f < 6; ++f) kindFaces |= a.kindFace[f] != 0 ? 2u << f : 0u;
+    unsigned picked = 0;
+    unsigned ones = 0;
+    unsigned fives = 0;
+    for (int i = 0; i < 6; ++i) {
+        const unsigned v = static_cast<unsigned>(thrown.dice[i]);
+        const unsigned face = v <= 6u ? v : 0u;
+        picked |= ((kindFaces >> face) & 1u) << i;
+        ones |= static_cast<unsigned>(face == 1u) << i;
+        fives |= static_cast<unsigned>(face == 5u) << i;
+    }
+    auto lowest = [](unsigned slots) { return slots & (0u - slots); };
     int32_t score = a.kindPoints;
     int used = a.kindDice;
-    unsigned kinds = 0;
-    for (int f = 0; f < 6; ++f) kinds |= a.kindFace[f] != 0 ? 1u << f : 0u;
-    pickFaces(kinds);
     // Chasing: every die set aside so far in this set was a single 1 held on its own.
     bool chasing = false;
     bool onePicked = false;
@@ -265,20 +271,20 @@ HoldMask planHold(const DiceArea& area) {
         chasing = t.singleOneHolds == t.setAside.count;
         used += chasing ? 1 : a.singleOnes;
         if (score == 0) {
-            pickFirst(0);
+            picked |= lowest(ones);
             onePicked = true;
         }
         score += 100 * a.singleOnes;
     }
     if (a.singleFives > 0 && !chasing) {
         used += a.singleFives;
-        if (!onePicked && score == 0) pickFirst(4);
+        if (!onePicked && score == 0) picked |= lowest(fives);
         score += 50 * a.singleFives;
     }
     if (a.threePairs && (!a.kindScored || score < 750)) used = 6;
     if (used == count) picked |= (1u << count) - 1u;
     // With three dice or fewer every 1 and 5 is held.
-    if (count <= 3 && !chasing) picked |= slotsOf[0] | slotsOf[4];
+    if (count <= 3 && !chasing) picked |= ones | fives;
     return HoldMask{picked, used, chasing};
 }
 }  // namespace
@@ -299,9 +305,8 @@ int planComputerMove(const DiceArea& area) {
     // The j-th click is the slot of the j-th picked die, found from the mask without a branch on
     // each; the entries past the last click keep their values, as if the clicks were written one
     // by one.
-    unsigned picked = hold.picked;
-    int clicks = 0;  // counted bit by bit: the baseline instruction sets have no popcount
-    for (int i = 0; i < 6; ++i) clicks += static_cast<int>((picked >> i) & 1u);
+    unsigned picked = hold.picked & 63u;  // six slots
+    const int clicks = slotsIn[picked];
     computerActions[0] = CA_PAUSE;
     computerActions[1] = CA_PAUSE;
     for (int j = 0; j < 6; ++j) {

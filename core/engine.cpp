@@ -103,16 +103,21 @@ void endOfGame() {
 }
 
 void bigThrowSounds() {
-    int cnt[7] = {0, 0, 0, 0, 0, 0, 0};  // the last one takes the empty slots
+    // The dice by face, a byte each (face index f in byte f), counted in a register: empty slots
+    // and faces out of range count nowhere.
+    uint64_t counts = 0;
     for (int v : turnState.rollArea.dice) {
         const unsigned index = static_cast<unsigned>(v) - 1u;
-        ++cnt[index < 6u ? index : 6u];
+        counts += index < 6u ? uint64_t{1} << (8 * index) : 0u;
     }
+    auto of = [counts](int faceIndex) {
+        return static_cast<int>((counts >> (8 * faceIndex)) & 0xffu);
+    };
     const int32_t rp = turnState.rollPoints;
     if (rp == 5000 || rp == 4500) {
         gameHooks.playSound(SOUND_TOP_THROW);
-    } else if (cnt[0] >= 4 || cnt[2] >= 5 || cnt[3] >= 5 || cnt[4] >= 5 || cnt[5] >= 5 ||
-               rp >= 4000) {
+    } else if ((of(0) >= 4) | (of(2) >= 5) | (of(3) >= 5) | (of(4) >= 5) | (of(5) >= 5) |
+               (rp >= 4000)) {
         gameHooks.playSound(SOUND_BIG_THROW);
     }
 }

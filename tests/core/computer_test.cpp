@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         HoldCase{"still chasing with three dice: the 1 alone", {2, 5, 1}, {2}, 2, 3, 3},
         HoldCase{"chasing ended: the 1 and the 5", {2, 5, 1}, {1, 2}, 1, 3, 2},
+        HoldCase{"faces out of range are none: the 1 alone", {7, 1, 0, -3, 5, 9}, {1}, 5},
+        HoldCase{"three dice, one out of range: the 5 and the 1", {5, 8, 1}, {0, 2}, 1, 3, 2},
         HoldCase{"more of the collected kind, and the last three dice's 1",
                  {4, 1, 3},
                  {0, 1},

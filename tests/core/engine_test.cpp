@@ -418,7 +418,10 @@ INSTANTIATE_TEST_SUITE_P(
     Throws, BigThrowSounds,
     ::testing::Values(BigThrow{{1, 1, 1, 1, 2, 3}, 1, 11}, BigThrow{{6, 6, 6, 6, 6, 2}, 1, 11},
                       BigThrow{{3, 3, 3, 3, 3, 1}, 1, 11}, BigThrow{{2, 2, 2, 2, 2, 3}, 0, -1},
-                      BigThrow{{1, 1, 1, 2, 3, 4}, 1, -1}, BigThrow{{4, 4, 4, 4, 4, 4}, 1, 11}));
+                      BigThrow{{1, 1, 1, 2, 3, 4}, 1, -1}, BigThrow{{4, 4, 4, 4, 4, 4}, 1, 11},
+                      BigThrow{{5, 5, 5, 5, 5, 2}, 1, 11}, BigThrow{{4, 4, 4, 4, 4}, 0, 11},
+                      BigThrow{{5, 5, 5, 5, 1, 2}, 1, -1}, BigThrow{{2, 2, 2, 2, 2, 2}, 0, -1},
+                      BigThrow{{6, 6, 6, 6, 1}, 1, -1}, BigThrow{{1, 1, 1, 1}, 1, 11}));
 
 TEST_F(Turn, Throw4500PlaysItsOwnSound) {
     turnState.singleOneHolds = 5;

@@ -48,8 +48,8 @@ DiceArea bustThrow{};
 void logTick(Digest& d, std::FILE* log, int seat, int32_t action) {
     d.add(seat);
     d.add(action);
-    const DiceArea& thrown = turnState.bustFlag ? bustThrow : turnState.rollArea;
     if (action == CA_ROLL) {
+        const DiceArea& thrown = turnState.bustFlag ? bustThrow : turnState.rollArea;
         for (int32_t face : thrown.dice) d.add(face);
         d.add(turnState.bustFlag);
         d.add(turnState.rollPoints);
@@ -58,7 +58,7 @@ void logTick(Digest& d, std::FILE* log, int seat, int32_t action) {
     }
     if (log == nullptr) return;
     if (action == CA_ROLL) {
-        const DiceArea& r = thrown;
+        const DiceArea& r = turnState.bustFlag ? bustThrow : turnState.rollArea;
         std::fprintf(log, "%d roll %d%d%d%d%d%d %s %d\n", seat, r.dice[0], r.dice[1], r.dice[2],
                      r.dice[3], r.dice[4], r.dice[5], turnState.bustFlag ? "bust" : "scores",
                      turnState.rollPoints);
