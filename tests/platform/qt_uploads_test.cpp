@@ -17,6 +17,18 @@ using namespace plat;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOwnAllocator = true;
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+
 std::string variable() {
     const char* v = std::getenv("QT_XCB_NO_MITSHM");
     return v ? v : "<unset>";
@@ -48,9 +60,10 @@ TEST(QtUploads, InitTurnsSharedMemoryOffAndKeepsAValueTheProcessSet) {
 // break: a thread's blocks, small and large, lie below the break, where a heap of a thread's own
 // would be mapped elsewhere. (The address sanitizer's allocator keeps blocks its own way.)
 TEST(QtHeaps, AThreadAllocatesFromTheMainThreadsHeap) {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the GNU C library's own allocator only";
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the GNU C library's allocator only";
 #else
+    if (kOwnAllocator) GTEST_SKIP() << "the GNU C library's allocator only";
     extern char end;  // the end of the program's data, where the main thread's heap begins
     struct Case {
         size_t bytes;
