@@ -25,6 +25,9 @@ int testPointerRestPollMs(WindowHandle control, int restMs);
 // the connection rather than in shared memory, unless the process chose already (the Qt
 // backend's QT_XCB_NO_MITSHM). Nothing on Windows.
 void preferSocketWindowUploads();
+// What init does before the toolkit starts any thread, in the Qt backend on the GNU C library:
+// every thread allocates from the main thread's heap instead of a heap of its own.
+void shareOneHeapAmongThreads();
 
 // Whether what is drawn is repainted in bands of rows, as under X when the pixels go over the
 // connection (the toolkit's upload buffer of a window is as big as the largest rectangle handed

@@ -2,6 +2,7 @@
 // sleeps and window timers.
 #include <fontconfig/fontconfig.h>
 #include <glib.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QAbstractEventDispatcher>
@@ -260,6 +261,18 @@ void preferSocketWindowUploads() {
     qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
+void shareOneHeapAmongThreads() {
+#if defined(__GLIBC__) && defined(M_ARENA_MAX)
+    // The C library gives each thread that allocates while another does a heap of its own, and
+    // keeps it for the life of the process: the font configuration read on a thread at start-up
+    // left its freed parse buffers in a heap no later allocation reused, and the toolkit's
+    // short-lived worker threads left eight more (about 0.2 MB resident all told). The game's
+    // threads seldom allocate at the same time, so all of them share the main thread's heap.
+    // Effective only before a second thread first allocates.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 void setDesktopEntry(const char* id) {
     desktopEntry() = id ? id : "";
     if (QCoreApplication::instance())
@@ -299,6 +312,7 @@ int init(int argc, char** argv) {
     // Reading the font configuration and its caches is the longest single step before the first
     // window can be laid out; it runs beside the toolkit's own start (the display connection,
     // the platform plugin) instead of after it, and is done before anything measures a text.
+    shareOneHeapAmongThreads();
     std::thread fontConfiguration([] { FcInit(); });
     s.app = std::make_unique<QApplication>(s.argc, s.argv);
     // The first window shown starts the toolkit's accessibility bridge, which connects to the
