@@ -174,6 +174,8 @@ private:
     void updateBlinking();
     void takePictures();
     bool paintFromPictures(QPaintEvent* e);
+    QRect blinkAreaInWindow() const;
+    bool writeBlinkToStore();
 
     unsigned blinkTimer_ = 0;  // on the window timers' wake-ups
     bool caretOff_ = false;    // the blink's phase
@@ -181,6 +183,7 @@ private:
     bool blinkPaint_ = false;    // the paint asked for by the last blink is still to come
     bool fromPictures_ = false;  // the last paint showed a picture
     bool tookPictures_ = false;  // the last blink took the pictures
+    bool wroteStore_ = false;    // the last blink went straight to the window's store
     QRect blinkArea_;
     bool picturesValid_ = false;
     Look picturesLook_;
