@@ -189,7 +189,8 @@ bool ColorEdit::writeBlinkToStore() {
     const QRect area = blinkAreaInWindow();
     if (area.isEmpty()) return false;
     const QImage& picture = pictures_[caretOff_ ? 1 : 0];
-    if (picture.devicePixelRatio() != 1 || picture.format() != QImage::Format_ARGB32_Premultiplied ||
+    if (picture.devicePixelRatio() != 1 ||
+        picture.format() != QImage::Format_ARGB32_Premultiplied ||
         !picture.rect().contains(blinkArea_))
         return false;
     for (int y = blinkArea_.top(); y <= blinkArea_.bottom(); ++y) {
@@ -199,14 +200,13 @@ bool ColorEdit::writeBlinkToStore() {
     }
     store->beginPaint(QRegion(area));
     QPaintDevice* device = store->paintDevice();
-    auto* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device)
-                                                                   : nullptr;
+    auto* image =
+        device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
     // An opaque premultiplied pixel is the same word in each of these formats.
-    const bool plain = image && image->devicePixelRatio() == 1 &&
-                       image->rect().contains(area) &&
-                       (image->format() == QImage::Format_RGB32 ||
-                        image->format() == QImage::Format_ARGB32 ||
-                        image->format() == QImage::Format_ARGB32_Premultiplied);
+    const bool plain =
+        image && image->devicePixelRatio() == 1 && image->rect().contains(area) &&
+        (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+         image->format() == QImage::Format_ARGB32_Premultiplied);
     if (plain)
         for (int y = 0; y < area.height(); ++y)
             std::memcpy(reinterpret_cast<QRgb*>(image->scanLine(area.top() + y)) + area.left(),
