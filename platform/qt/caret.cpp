@@ -133,8 +133,8 @@ QRect ColorEdit::blink() {
     applyColors();  // the dialog may answer other colours than when the pictures were taken
     tookPictures_ = !picturesValid_ || !(picturesLook_ == lookNow());
     if (tookPictures_) takePictures();
-    // The two pictures differ only where the caret is.
-    blinkArea_ = cursorRect() & rect();
+    // The two pictures differ only where the caret is, as it was when they were taken.
+    blinkArea_ = picturesCaret_;
     wroteStore_ = writeBlinkToStore();
     if (wroteStore_) {
         fromPictures_ = true;
@@ -233,6 +233,8 @@ void ColorEdit::takePictures() {
         rendering_ = false;
     }
     picturesLook_ = lookNow();
+    // After drawing: the box scrolls its text as it paints.
+    picturesCaret_ = cursorRect() & rect();
     picturesValid_ = true;
 }
 

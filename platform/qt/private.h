@@ -187,7 +187,8 @@ private:
     QRect blinkArea_;
     bool picturesValid_ = false;
     Look picturesLook_;
-    QImage pictures_[2];  // caret shown, caret hidden
+    QRect picturesCaret_;  // where the caret is in them
+    QImage pictures_[2];   // caret shown, caret hidden
 };
 // The toolkit blinks no caret; the edit boxes blink theirs at the rate the desktop set for it
 // (none when it set none). Called by init once the toolkit runs.

@@ -247,15 +247,27 @@ TEST_F(CaretTest, ABlinkLeavesTheWindowAsItPaints) {
         WindowHandle e = dialogItem(d, 61);
         setFocus(e);
         processPendingMessages(20);
+        CaretBlink before;
         for (int i = 0; i < 4; ++i) {
             const CaretBlink b = testBlinkCaret(e);
             ASSERT_FALSE(b.stored.empty());
+            if (i % 2 == 1) {
+                // The blink's area holds the caret wherever it has moved: shown in one blink of
+                // a pair, hidden in the other.
+                size_t changed = 0;
+                for (size_t k = 0; k < b.stored.size() && k < before.stored.size(); ++k)
+                    changed += b.stored[k] != before.stored[k];
+                if (c.direct) {
+                    EXPECT_GT(changed, 5u) << "blink " << i;
+                }
+            }
+            before = b;
             EXPECT_EQ(b.direct, c.direct) << "blink " << i;
             EXPECT_EQ(b.stored, b.window) << "blink " << i << (b.shown ? ", shown" : ", hidden");
             if (c.direct) {
                 EXPECT_EQ(b.stored, b.fresh) << "blink " << i;
             }
-            if (i == 1) setItemText(d, 61, "Wim");  // the pictures taken again
+            if (i == 1) testSendKey(e, 'W');  // the caret moves; the pictures taken again
         }
         destroyWindow(d);
         processPendingMessages();
