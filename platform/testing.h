@@ -131,8 +131,12 @@ struct CaretBlink {
     bool shown = false;
     bool fromPictures = false;
     bool tookPictures = false;  // drew the box twice for its pictures first
+    bool direct = false;        // copied the caret's pixels into the window's store and showed them
     Rect area{};
     std::vector<Color> painted, fresh;
+    // The same area in the pixels the window's store holds after the blink, and in the whole
+    // window drawn afresh (with whatever shows above the box).
+    std::vector<Color> stored, window;
 };
 CaretBlink testBlinkCaret(WindowHandle edit);
 // Whether an edit box's caret blinks now (its timer runs), and whether it shows now.

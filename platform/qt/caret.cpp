@@ -1,10 +1,13 @@
 // The blinking caret of the edit boxes: two pictures of the box, with and without its caret,
 // shown in turn while nothing else about the box changes.
 #include <QApplication>
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QWindow>
 #include <QtMath>
+#include <cstring>
 
 #include "platform/qt/private.h"
 
@@ -130,13 +133,89 @@ QRect ColorEdit::blink() {
     applyColors();  // the dialog may answer other colours than when the pictures were taken
     tookPictures_ = !picturesValid_ || !(picturesLook_ == lookNow());
     if (tookPictures_) takePictures();
-    // The two pictures differ only where the caret is.
-    blinkArea_ = cursorRect() & rect();
+    // The two pictures differ only where the caret is, as it was when they were taken.
+    blinkArea_ = picturesCaret_;
+    wroteStore_ = writeBlinkToStore();
+    if (wroteStore_) {
+        fromPictures_ = true;
+        return blinkArea_;
+    }
     blinkPaint_ = true;
     // Painted now rather than asked for: a request is an event posted to the loop, which wakes
     // the loop once more (a write and a read of its wake-up descriptor) for a few pixels.
     repaint(blinkArea_);
     return blinkArea_;
+}
+
+// Where the blink's area lies in the window's pixels, when nothing but the box shows there: no
+// widget above the box or above one of the widgets it lies in covers it, none of those clips it,
+// has a window of its own or an effect. An empty rectangle otherwise.
+QRect ColorEdit::blinkAreaInWindow() const {
+    const QWidget* top = window();
+    QRect area = blinkArea_;
+    for (const QWidget* w = this; w != top; w = w->parentWidget()) {
+        if (!w->isVisible() || w->graphicsEffect() || w->internalWinId() ||
+            !w->rect().contains(area))
+            return QRect();
+        const QWidget* parent = w->parentWidget();
+        area.translate(w->pos());
+        bool above = false;  // the parent's children are in stacking order, bottom first
+        for (const QObject* o : parent->children()) {
+            if (o == w) {
+                above = true;
+                continue;
+            }
+            const auto* sibling = qobject_cast<const QWidget*>(o);
+            if (above && sibling && !sibling->isWindow() && sibling->isVisible() &&
+                sibling->geometry().intersects(area))
+                return QRect();
+        }
+    }
+    if (top->graphicsEffect() || !top->rect().contains(area)) return QRect();
+    return area;
+}
+
+// A blink copies the caret's pixels of the picture of its new state into the window's store and
+// shows them: the toolkit's repaint of those few pixels would paint the dialog and every widget
+// beneath the box there first, then the box, each with a painter of its own. Only where the box
+// paints every one of those pixels itself (they are opaque in its picture) and the store holds
+// plain 32-bit pixels at the widgets' own scale; else the toolkit repaints them.
+bool ColorEdit::writeBlinkToStore() {
+    if (blinkArea_.isEmpty() || !picturesValid_) return false;
+    QWidget* top = window();
+    QBackingStore* store = top->backingStore();
+    QWindow* handle = top->windowHandle();
+    if (!store || !handle || !handle->isExposed()) return false;
+    const QRect area = blinkAreaInWindow();
+    if (area.isEmpty()) return false;
+    const QImage& picture = pictures_[caretOff_ ? 1 : 0];
+    if (picture.devicePixelRatio() != 1 ||
+        picture.format() != QImage::Format_ARGB32_Premultiplied ||
+        !picture.rect().contains(blinkArea_))
+        return false;
+    for (int y = blinkArea_.top(); y <= blinkArea_.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = blinkArea_.left(); x <= blinkArea_.right(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    store->beginPaint(QRegion(area));
+    QPaintDevice* device = store->paintDevice();
+    auto* image =
+        device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    // An opaque premultiplied pixel is the same word in each of these formats.
+    const bool plain =
+        image && image->devicePixelRatio() == 1 && image->rect().contains(area) &&
+        (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+         image->format() == QImage::Format_ARGB32_Premultiplied);
+    if (plain)
+        for (int y = 0; y < area.height(); ++y)
+            std::memcpy(reinterpret_cast<QRgb*>(image->scanLine(area.top() + y)) + area.left(),
+                        reinterpret_cast<const QRgb*>(picture.constScanLine(blinkArea_.top() + y)) +
+                            blinkArea_.left(),
+                        static_cast<size_t>(area.width()) * sizeof(QRgb));
+    store->endPaint();
+    if (plain) store->flush(QRegion(area), handle, QPoint());
+    return plain;
 }
 
 // The box drawn by the toolkit twice, caret shown and hidden, each on a clear picture: shown
@@ -154,6 +233,8 @@ void ColorEdit::takePictures() {
         rendering_ = false;
     }
     picturesLook_ = lookNow();
+    // After drawing: the box scrolls its text as it paints.
+    picturesCaret_ = cursorRect() & rect();
     picturesValid_ = true;
 }
 
@@ -194,13 +275,23 @@ CaretBlink ColorEdit::testBlink() {
     b.fromPictures = fromPictures_;
     b.tookPictures = tookPictures_;
     b.shown = !caretOff_;
+    b.direct = wroteStore_;
     b.area = Rect{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    // What the window's store holds there now, before anything paints again.
+    QWidget* top = window();
+    const QRect inWindow(mapTo(top, area.topLeft()), area.size());
+    if (QBackingStore* store = top->backingStore()) {
+        QPaintDevice* device = store->paintDevice();
+        if (device && device->devType() == QInternal::Image)
+            b.stored = areaColors(static_cast<QImage*>(device)->copy(inWindow), area.size());
+    }
     // What that paint drew, by painting it again into a picture the same way.
     blinkPaint_ = true;
     b.painted = areaColors(grab(area).toImage(), area.size());
     // The box drawn afresh there; its pictures stay as they were.
     const bool valid = picturesValid_;
     b.fresh = areaColors(grab(area).toImage(), area.size());
+    b.window = areaColors(top->grab(inWindow).toImage(), area.size());
     picturesValid_ = valid;
     return b;
 }

@@ -174,6 +174,8 @@ private:
     void updateBlinking();
     void takePictures();
     bool paintFromPictures(QPaintEvent* e);
+    QRect blinkAreaInWindow() const;
+    bool writeBlinkToStore();
 
     unsigned blinkTimer_ = 0;  // on the window timers' wake-ups
     bool caretOff_ = false;    // the blink's phase
@@ -181,10 +183,12 @@ private:
     bool blinkPaint_ = false;    // the paint asked for by the last blink is still to come
     bool fromPictures_ = false;  // the last paint showed a picture
     bool tookPictures_ = false;  // the last blink took the pictures
+    bool wroteStore_ = false;    // the last blink went straight to the window's store
     QRect blinkArea_;
     bool picturesValid_ = false;
     Look picturesLook_;
-    QImage pictures_[2];  // caret shown, caret hidden
+    QRect picturesCaret_;  // where the caret is in them
+    QImage pictures_[2];   // caret shown, caret hidden
 };
 // The toolkit blinks no caret; the edit boxes blink theirs at the rate the desktop set for it
 // (none when it set none). Called by init once the toolkit runs.

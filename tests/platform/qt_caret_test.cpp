@@ -227,3 +227,63 @@ TEST_F(CaretTest, BlinksInTheWakeUpsOfTheWindowTimers) {
         EXPECT_LT(nearest, 3.0) << "a blink woke the program on its own";
     }
 }
+
+namespace {
+
+// Box 61 with a label laid over the start of its text, above it.
+const ControlTemplate kCoveredControls[] = {
+    {61, ControlKind::Edit, "", 4, 4, 80, 12, BORDER | TABSTOP | AUTO_HSCROLL},
+    {63, ControlKind::Static, "over", 4, 4, 30, 12, 0},
+};
+const DialogTemplate kCoveredDlg = {"Caret", "",         "MS Sans Serif",  8, 0, 0, 100,
+                                    40,      DS_VISIBLE, kCoveredControls, 2};
+
+}  // namespace
+
+// A blink changes the window's own pixels: what the window holds where the caret blinks is the
+// whole window as it paints now, caret shown or hidden. Where nothing lies over the box the blink
+// writes the caret's pixels straight into the window; where a control above covers the caret, the
+// toolkit paints it and the control stays on top.
+TEST_F(CaretTest, ABlinkLeavesTheWindowAsItPaints) {
+    struct Case {
+        const char* layout;
+        const DialogTemplate* dialog;
+        bool direct;
+    } cases[] = {
+        {"nothing over the box", &kCaretDlg, true},
+        {"a label over the caret", &kCoveredDlg, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        WindowHandle d = createDialog(*c.dialog, nullptr, CaretDlgProc);
+        ASSERT_NE(d, nullptr);
+        testActivateAsWindowManager(d);
+        WindowHandle e = dialogItem(d, 61);
+        setFocus(e);
+        processPendingMessages(20);
+        CaretBlink before;
+        for (int i = 0; i < 4; ++i) {
+            const CaretBlink b = testBlinkCaret(e);
+            ASSERT_FALSE(b.stored.empty());
+            if (i % 2 == 1) {
+                // The blink's area holds the caret wherever it has moved: shown in one blink of
+                // a pair, hidden in the other.
+                size_t changed = 0;
+                for (size_t k = 0; k < b.stored.size() && k < before.stored.size(); ++k)
+                    changed += b.stored[k] != before.stored[k];
+                if (c.direct) {
+                    EXPECT_GT(changed, 5u) << "blink " << i;
+                }
+            }
+            before = b;
+            EXPECT_EQ(b.direct, c.direct) << "blink " << i;
+            EXPECT_EQ(b.stored, b.window) << "blink " << i << (b.shown ? ", shown" : ", hidden");
+            if (c.direct) {
+                EXPECT_EQ(b.stored, b.fresh) << "blink " << i;
+            }
+            if (i == 1) testSendKey(e, 'W');  // the caret moves; the pictures taken again
+        }
+        destroyWindow(d);
+        processPendingMessages();
+    }
+}

@@ -525,6 +525,7 @@ struct XIdle {
     double cpuPercent = -1;
     double wakeupsPerSecond = -1;
     double mainWakeupsPerSecond = -1;
+    double mainPreemptedPerSecond = -1;  // of those, switches forced by the machine's load
     TaskTotals after;
     long hwmKb = -1;
 };
@@ -533,17 +534,18 @@ struct XIdle {
 XIdle measureIdle(qint64 pid, int idleMs) {
     XIdle f;
     const TaskTotals before = taskTotals(pid);
-    const long mainBefore =
-        statusKb(pid, "voluntary_ctxt_switches:") + statusKb(pid, "nonvoluntary_ctxt_switches:");
+    const long preemptedBefore = statusKb(pid, "nonvoluntary_ctxt_switches:");
+    const long mainBefore = statusKb(pid, "voluntary_ctxt_switches:") + preemptedBefore;
     const auto t0 = Clock::now();
     QThread::msleep(static_cast<unsigned long>(idleMs));
     f.after = taskTotals(pid);
-    const long mainAfter =
-        statusKb(pid, "voluntary_ctxt_switches:") + statusKb(pid, "nonvoluntary_ctxt_switches:");
+    const long preemptedAfter = statusKb(pid, "nonvoluntary_ctxt_switches:");
+    const long mainAfter = statusKb(pid, "voluntary_ctxt_switches:") + preemptedAfter;
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     f.cpuPercent = 100.0 * (f.after.cpuNs - before.cpuNs) / 1e9 / seconds;
     f.wakeupsPerSecond = (f.after.switches - before.switches) / seconds;
     f.mainWakeupsPerSecond = (mainAfter - mainBefore) / seconds;
+    f.mainPreemptedPerSecond = (preemptedAfter - preemptedBefore) / seconds;
     f.hwmKb = statusKb(pid, "VmHWM:");
     return f;
 }
@@ -561,9 +563,9 @@ std::string threadList(const TaskTotals& t) {
 void printIdle(const XIdle& idle) {
     std::printf(
         "  CPU %.4f %% of a core (target: at most 0.05 %%); wake-ups %.1f per second "
-        "(main thread %.1f); %d threads: %s\n",
-        idle.cpuPercent, idle.wakeupsPerSecond, idle.mainWakeupsPerSecond, idle.after.threads,
-        threadList(idle.after).c_str());
+        "(main thread %.1f, %.1f of them preempted); %d threads: %s\n",
+        idle.cpuPercent, idle.wakeupsPerSecond, idle.mainWakeupsPerSecond,
+        idle.mainPreemptedPerSecond, idle.after.threads, threadList(idle.after).c_str());
 }
 
 // With startupOnly, only the start-up; other, when given, is a second build of the program timed
