@@ -716,7 +716,10 @@ void xBenchmarks(int runs, int idleMs, bool game, bool startupOnly, const QStrin
                         out.mid(threads + 8, out.indexOf('\n', threads) - threads - 8).constData());
         if (hwm <= 0) std::printf("%s\n", out.right(1500).constData());
     } else {
-        std::printf("peak memory under X through a game: skipped (needs xdotool)\n");
+        std::printf("peak memory under X through a game: skipped (%s)\n",
+                    !game                    ? "--no-x-game"
+                    : !QFile::exists(script) ? "tools/bench/xgame.sh not found"
+                                             : "needs xdotool");
         std::printf("  minimal Qt window %.1f MB\n", minIdle.hwmKb / 1024.0);
     }
     stopXvfb(x);
