@@ -116,8 +116,7 @@ void bigThrowSounds() {
     const int32_t rp = turnState.rollPoints;
     if (rp == 5000 || rp == 4500) {
         gameHooks.playSound(SOUND_TOP_THROW);
-    } else if ((of(0) >= 4) | (of(2) >= 5) | (of(3) >= 5) | (of(4) >= 5) | (of(5) >= 5) |
-               (rp >= 4000)) {
+    } else if (of(0) >= 4 || of(2) >= 5 || of(3) >= 5 || of(4) >= 5 || of(5) >= 5 || rp >= 4000) {
         gameHooks.playSound(SOUND_BIG_THROW);
     }
 }
