@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/qt/private.h"
+#include "platform/sanitizer.h"
 
 namespace plat {
 
@@ -74,17 +75,7 @@ namespace {
 // Without a session bus the bus library forks a process to start one. The address sanitizer's
 // allocator is not safe in a child forked while another thread allocates: with the connection
 // made beside the windows' construction, that child hung now and then (2 starts in 50).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kForkSafeAllocator = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kForkSafeAllocator = false;
-#else
-constexpr bool kForkSafeAllocator = true;
-#endif
-#else
-constexpr bool kForkSafeAllocator = true;
-#endif
+constexpr bool kForkSafeAllocator = !kAddressSanitizer;
 
 std::string& desktopEntry() {
     static std::string id;

@@ -11,23 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sanitizer.h"
 #include "platform/testing.h"
 
 using namespace plat;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnAllocator = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kOwnAllocator = true;
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-#else
-constexpr bool kOwnAllocator = false;
-#endif
+constexpr bool kOwnAllocator = kAddressSanitizer;
 
 std::string variable() {
     const char* v = std::getenv("QT_XCB_NO_MITSHM");
