@@ -235,6 +235,13 @@ unsigned startPlatformTimer(int periodMs, void (*run)(void*), void* context);
 void stopPlatformTimer(unsigned timer);
 
 // ---------------------------------------------------------------------------------------------
+// Window stores (stores.cpp)
+
+// A top-level window whose store (the toolkit's copy of its pixels) goes while the window is
+// hidden or painted by nothing for a while; painted whole when next painted or exposed.
+void letStoreGoWhenIdle(QWidget* top);
+
+// ---------------------------------------------------------------------------------------------
 // Handles (handles.cpp)
 
 Window* newWindow(WindowKind kind);
