@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -57,9 +56,8 @@ public:
         if (!top || !storesMayGo()) return;
         for (const Kept& k : windows_)
             if (k.top == top) return;
-        windows_.push_back(Kept{top, nullptr, false, false});
+        windows_.push_back(Kept{top, false, false});
         top->installEventFilter(this);
-        attachWindow(windows_.back());
     }
 
     // One check: a window painted since the last one is left; one idle since lets its store go.
@@ -88,27 +86,19 @@ public:
         }
     }
 
-    bool holding(const QWidget* top) const {
-        for (const Kept& k : windows_)
-            if (k.top == top) return k.holding;
-        return false;
-    }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
+            // A store let go comes back with a paint of the whole window, which the window gets
+            // (an exposure of a window whose store is kept paints nothing).
             case QEvent::Paint:
             case QEvent::UpdateRequest:
-            case QEvent::Expose:
             case QEvent::Show:
-                if (Kept* k = find(watched)) {
-                    if (e->type() == QEvent::Show) attachWindow(*k);
-                    painted(*k);
-                }
+                if (Kept* k = find(watched)) painted(*k);
                 break;
             case QEvent::Hide:
                 // Shown again, it is painted whole anyway.
-                if (Kept* k = find(watched); k && watched == k->top) {
+                if (Kept* k = find(watched)) {
                     letStoreGo(k->top);
                     k->holding = k->painted = false;
                 }
@@ -122,23 +112,14 @@ protected:
 private:
     struct Kept {
         QPointer<QWidget> top;
-        QPointer<QWindow> window;  // its window on the display, once made
-        bool painted;              // since the last check
-        bool holding;              // its store is made and was painted since it last went
+        bool painted;  // since the last check
+        bool holding;  // its store is made and was painted since it last went
     };
 
     Kept* find(QObject* o) {
         for (Kept& k : windows_)
-            if (k.top == o || (k.window && k.window == o)) return &k;
+            if (k.top == o) return &k;
         return nullptr;
-    }
-
-    // Exposures reach the widget's window on the display, not the widget.
-    void attachWindow(Kept& k) {
-        QWindow* w = k.top->windowHandle();
-        if (!w || k.window == w) return;
-        k.window = w;
-        w->installEventFilter(this);
     }
 
     void painted(Kept& k) {
