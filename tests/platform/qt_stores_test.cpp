@@ -176,6 +176,14 @@ TEST_F(StoresTest, WhatKeepsAStore) {
              processPendingMessages();
          },
          true},
+        {"a control repainted between the checks (the dialog itself not)",
+         [&] {
+             QWidget* label = top->childAt(10, 10);
+             ASSERT_NE(label, nullptr);
+             label->update();
+             processPendingMessages();
+         },
+         true},
         {"the edit box has the focus in the active window",
          [&] {
              setItemReadOnly(dlg, 72, false);
