@@ -237,6 +237,15 @@ TEST(QtStores, TheBoardKeepsItsStoreAndTheHelpLetsItsGo) {
     EXPECT_TRUE(stored(help).isNull());
     expose(help);
     EXPECT_EQ(stored(help), page);
+    // The page repainted (its view paints over the whole of it, the window around it nothing)
+    // keeps the store through the next check.
+    testCheckIdleStores();
+    QWidget* view = help->childAt(help->width() / 2, help->height() / 2);
+    ASSERT_NE(view, nullptr);
+    view->update();
+    processPendingMessages();
+    testCheckIdleStores();
+    EXPECT_FALSE(stored(help).isNull());
     help->close();
     destroyWindow(main);
     processPendingMessages();
