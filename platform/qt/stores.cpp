@@ -61,6 +61,7 @@ public:
     }
 
     // One check: a window painted since the last one is left; one idle since lets its store go.
+    // The checks stop while no store waits to go, so an idle program is not woken for them.
     void check() {
         windows_.erase(
             std::remove_if(windows_.begin(), windows_.end(), [](const Kept& k) { return !k.top; }),
@@ -73,10 +74,9 @@ public:
                 continue;
             }
             if (!k.holding) continue;
-            if (k.top->isVisible() && blinksIntoStore(k.top)) {
-                held = true;
-                continue;
-            }
+            // Kept, and checked again after its next paint: the caret stops blinking into the
+            // store only with a paint of the box (the focus or the activation gone).
+            if (k.top->isVisible() && blinksIntoStore(k.top)) continue;
             letStoreGo(k.top);
             k.holding = false;
         }
