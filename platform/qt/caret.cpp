@@ -186,7 +186,7 @@ bool ColorEdit::writeBlinkToStore() {
     QBackingStore* store = top->backingStore();
     QWindow* handle = top->windowHandle();
     // A store let go (stores.cpp) is made again by a paint of the whole window.
-    if (!store || !handle || !handle->isExposed() || !store->size().isValid()) return false;
+    if (!store || !handle || !handle->isExposed() || storeGone(top)) return false;
     const QRect area = blinkAreaInWindow();
     if (area.isEmpty()) return false;
     const QImage& picture = pictures_[caretOff_ ? 1 : 0];

@@ -240,6 +240,8 @@ void stopPlatformTimer(unsigned timer);
 // A top-level window whose store (the toolkit's copy of its pixels) goes while the window is
 // hidden or painted by nothing for a while; painted whole when next painted or exposed.
 void letStoreGoWhenIdle(QWidget* top);
+// Whether a window's store is not at its size now (let go, and not painted since).
+bool storeGone(QWidget* top);
 
 // ---------------------------------------------------------------------------------------------
 // Handles (handles.cpp)

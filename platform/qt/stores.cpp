@@ -1,10 +1,11 @@
 // The toolkit keeps a copy of each window's pixels on the program's side (its store), as big as
 // the window, for as long as the window lives. Once a window's pixels are all on the display and
 // nothing paints it, the copy only costs memory: the help beside the board, a score board between
-// games, a dialog hidden for later. Such a window's store is let go (sized to nothing); the
-// toolkit makes it again, painting the whole window once, when anything next paints the window or
-// the display asks for its pixels again (uncovered, restored). A window painted at least once a
-// second, or whose edit box blinks its caret into the store, keeps its store.
+// games, a dialog hidden for later. Such a window's store is let go (sized to one pixel); the
+// toolkit makes it again at the window's size, painting the whole window once, when anything next
+// paints the window, and an exposure (uncovered, restored) of a window whose store went asks for
+// that paint. A window painted at least once a second, or whose edit box blinks its caret into the
+// store, keeps its store.
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -24,9 +26,10 @@ namespace {
 // A window idle for one whole period of this after its last paint lets its store go.
 constexpr int kIdleCheckMs = 1000;
 
-// Where the toolkit's store sized to nothing is known to come back whole at the next paint or
-// exposure: under X with the pixels sent over the connection (a shared memory segment would be
-// asked for at a size of nothing), and offscreen.
+// Where a store let go is known to come back whole: under X with the pixels sent over the
+// connection, and offscreen. (A store sized to nothing, where the toolkit would paint it whole
+// itself, is made as a picture of 65535 pixels square under X: sized to one pixel instead, the
+// window is asked for its paint at an exposure here.)
 bool storesMayGo() {
     static const bool on = [] {
         const QString p = QGuiApplication::platformName();
@@ -36,11 +39,11 @@ bool storesMayGo() {
     return on;
 }
 
-bool letStoreGo(QWidget* top) {
+const QSize kGoneSize(1, 1);
+
+void letStoreGo(QWidget* top) {
     QBackingStore* store = top ? top->backingStore() : nullptr;
-    if (!store || !store->size().isValid()) return false;
-    store->resize(QSize());
-    return true;
+    if (store && store->size() != kGoneSize) store->resize(kGoneSize);
 }
 
 // An edit box with the focus in the active window blinks its caret straight into the store.
@@ -56,7 +59,7 @@ public:
         if (!top || !storesMayGo()) return;
         for (const Kept& k : windows_)
             if (k.top == top) return;
-        windows_.push_back(Kept{top, false, false});
+        windows_.push_back(Kept{top, nullptr, false, false});
         top->installEventFilter(this);
     }
 
@@ -94,11 +97,20 @@ protected:
             case QEvent::Paint:
             case QEvent::UpdateRequest:
             case QEvent::Show:
-                if (Kept* k = find(watched)) painted(*k);
+                if (Kept* k = find(watched); k && watched == k->top) {
+                    if (e->type() == QEvent::Show) attachWindow(*k);
+                    painted(*k);
+                }
+                break;
+            case QEvent::Expose:
+                // Before the toolkit handles it: with the whole window waiting to be painted, the
+                // exposure paints it into a store made afresh, instead of showing the one pixel.
+                if (Kept* k = find(watched); k && watched == k->window && storeGone(k->top))
+                    k->top->update();
                 break;
             case QEvent::Hide:
                 // Shown again, it is painted whole anyway.
-                if (Kept* k = find(watched)) {
+                if (Kept* k = find(watched); k && watched == k->top) {
                     letStoreGo(k->top);
                     k->holding = k->painted = false;
                 }
@@ -112,14 +124,23 @@ protected:
 private:
     struct Kept {
         QPointer<QWidget> top;
-        bool painted;  // since the last check
-        bool holding;  // its store is made and was painted since it last went
+        QPointer<QWindow> window;  // its window on the display, once made
+        bool painted;              // since the last check
+        bool holding;              // its store is made and was painted since it last went
     };
 
     Kept* find(QObject* o) {
         for (Kept& k : windows_)
-            if (k.top == o) return &k;
+            if (k.top == o || (k.window && k.window == o)) return &k;
         return nullptr;
+    }
+
+    // Exposures reach the widget's window on the display, not the widget.
+    void attachWindow(Kept& k) {
+        QWindow* w = k.top->windowHandle();
+        if (!w || k.window == w) return;
+        k.window = w;
+        w->installEventFilter(this);
     }
 
     void painted(Kept& k) {
@@ -145,6 +166,11 @@ StoreKeeper* keeper() {
 }
 
 }  // namespace
+
+bool storeGone(QWidget* top) {
+    const QBackingStore* store = top ? top->backingStore() : nullptr;
+    return store && store->size() != top->size();
+}
 
 void letStoreGoWhenIdle(QWidget* top) {
     if (StoreKeeper* k = keeper()) k->watch(top);

@@ -42,7 +42,7 @@ QWidget* topLevelTitled(const QString& title) {
 // What the store holds now: a null picture once it went.
 QImage stored(QWidget* top) {
     QBackingStore* store = top->backingStore();
-    if (!store || !store->size().isValid()) return {};
+    if (!store || store->size() != top->size()) return {};
     QPaintDevice* device = store->paintDevice();
     if (!device || device->devType() != QInternal::Image) return {};
     return static_cast<QImage*>(device)->copy();
@@ -143,7 +143,7 @@ TEST_F(StoresTest, AnIdleWindowsStoreGoesAndComesBackWholeWhenWanted) {
 TEST_F(StoresTest, AHiddenWindowsStoreGoesAtOnce) {
     showWindow(dlg, SHOW_HIDE);
     processPendingMessages();
-    EXPECT_EQ(top->backingStore()->size().isValid(), false);
+    EXPECT_TRUE(stored(top).isNull());
     showWindow(dlg, SHOW_NORMAL);
     processPendingMessages(20);
     const QImage again = stored(top);
