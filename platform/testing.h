@@ -145,6 +145,10 @@ bool testCaretShown(WindowHandle edit);
 // The bytes of the pictures an edit box keeps of itself for its caret's blinks.
 size_t testCaretPictureBytes(WindowHandle edit);
 
+// One check of the idle windows' stores (the toolkit's copies of their pixels), as the timer
+// that lets them go makes it: a window painted since the last check keeps its store (stores.cpp).
+void testCheckIdleStores();
+
 // The desktop entry the toolkit names the program's windows by ("" when none is set; loop.cpp).
 std::string testDesktopEntry();
 

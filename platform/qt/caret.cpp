@@ -185,7 +185,8 @@ bool ColorEdit::writeBlinkToStore() {
     QWidget* top = window();
     QBackingStore* store = top->backingStore();
     QWindow* handle = top->windowHandle();
-    if (!store || !handle || !handle->isExposed()) return false;
+    // A store let go (stores.cpp) is made again by a paint of the whole window.
+    if (!store || !handle || !handle->isExposed() || storeGone(top)) return false;
     const QRect area = blinkAreaInWindow();
     if (area.isEmpty()) return false;
     const QImage& picture = pictures_[caretOff_ ? 1 : 0];

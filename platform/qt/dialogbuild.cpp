@@ -227,6 +227,7 @@ Window* buildDialog(const DialogTemplate& t, Window* owner, WindowProc proc, boo
     d->background = dialog->palette().color(QPalette::Window);
     registerWidget(d, dialog);
     d->surface = dialog;
+    letStoreGoWhenIdle(dialog);
     const Rect box = dialogUnitsToPixels(units, t.x, t.y, t.cx, t.cy);
     const int w = box.right - box.left > 0 ? box.right - box.left : 1;
     const int h = box.bottom - box.top > 0 ? box.bottom - box.top : 1;

@@ -84,6 +84,7 @@ void showHelp(WindowHandle owner, int context) {
         w = new HelpBrowser;
         w->setWindowTitle(QStringLiteral("Quorvane Dice Help"));
         placeBeside(w.data(), live(owner));
+        letStoreGoWhenIdle(w.data());
     }
     w->setSource(QUrl(page));
     keepOnWorkArea(w.data());

@@ -235,6 +235,15 @@ unsigned startPlatformTimer(int periodMs, void (*run)(void*), void* context);
 void stopPlatformTimer(unsigned timer);
 
 // ---------------------------------------------------------------------------------------------
+// Window stores (stores.cpp)
+
+// A top-level window whose store (the toolkit's copy of its pixels) goes while the window is
+// hidden or painted by nothing for a while; painted whole when next painted or exposed.
+void letStoreGoWhenIdle(QWidget* top);
+// Whether a window's store is not at its size now (let go, and not painted since).
+bool storeGone(QWidget* top);
+
+// ---------------------------------------------------------------------------------------------
 // Handles (handles.cpp)
 
 Window* newWindow(WindowKind kind);
