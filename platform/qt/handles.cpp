@@ -441,6 +441,10 @@ WindowHandle createMainWindow(const MainWindowSpec& spec) {
                                  [w, id] { callProc(live(w), MSG_COMMAND, id & 0xFFFF, 0); });
             }
         }
+        // The titles are the program's own: laid out by the bar's face alone where it has them.
+        QString titles;
+        for (const QAction* a : bar->actions()) titles += a->text();
+        bar->setFont(faceOnlyFont(bar->font(), titles));
         layout->setMenuBar(bar);
     }
     auto* surface = new Surface(frame);
