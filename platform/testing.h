@@ -33,6 +33,11 @@ void shareOneHeapAmongThreads();
 // connection (the toolkit's upload buffer of a window is as big as the largest rectangle handed
 // over). Only the Qt backend has it (drawing.cpp).
 void testRepaintInBands(bool on);
+// With on, texts are measured and drawn with the fonts' fallback faces always allowed, the way
+// to tell that leaving them out where a face shows the whole text changes nothing; and whether
+// a text in a style is drawn without them. Only the Qt backend has them (fonts.cpp, drawing.cpp).
+void testFallbackFacesAlways(bool on);
+bool testDrawnWithoutFallbacks(WindowHandle w, const char* text, const TextStyle& style);
 
 // ---------------------------------------------------------------------------------------------
 // Handles (handles.cpp)

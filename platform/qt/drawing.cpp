@@ -418,7 +418,7 @@ void drawTextOn(QPainter& p, Window* w, const QRect& box, const QString& text,
                 const TextStyle& style, QRect* painted) {
     if (style.flags & TEXT_OPAQUE) p.fillRect(box, toQColor(style.background));
     if (!(style.flags & TEXT_NOCLIP)) p.setClipRect(box);
-    p.setFont(styleFont(w, style));
+    p.setFont(faceOnlyFont(styleFont(w, style), text));
     p.setPen(toQColor(style.text));
     p.drawText(box, textFlags(style.flags), text, painted);
 }
@@ -500,10 +500,11 @@ Rect measureText(WindowHandle h, const char* text, const TextStyle& style) {
     Rect r;
     if (!QCoreApplication::instance()) return r;
     Window* w = topOf(live(h));
-    QFontMetrics fm(styleFont(w, style));
+    const QString shown = fromText(text);
+    QFontMetrics fm(faceOnlyFont(styleFont(w, style), shown));
     const int flags = (style.flags & TEXT_SINGLELINE) ? Qt::TextSingleLine : 0;
-    const QRect b = fm.boundingRect(QRect(0, 0, 100000, 100000),
-                                    flags | Qt::AlignLeft | Qt::AlignTop, fromText(text));
+    const QRect b =
+        fm.boundingRect(QRect(0, 0, 100000, 100000), flags | Qt::AlignLeft | Qt::AlignTop, shown);
     r.right = b.width();
     r.bottom = (text && *text) ? b.height() : fm.height();
     return r;
@@ -631,6 +632,11 @@ static Color logicalPixel(const QImage& image, int x, int y) {
     const qreal ratio = image.devicePixelRatio();
     if (!QRect(QPoint(0, 0), image.deviceIndependentSize().toSize()).contains(x, y)) return 0;
     return fromQColor(image.pixelColor(qFloor(x * ratio), qFloor(y * ratio)));
+}
+
+bool testDrawnWithoutFallbacks(WindowHandle h, const char* text, const TextStyle& style) {
+    const QFont f = faceOnlyFont(styleFont(topOf(live(h)), style), fromText(text));
+    return (f.styleStrategy() & QFont::NoFontMerging) != 0;
 }
 
 int testScreenPaints(WindowHandle h) {

@@ -115,6 +115,37 @@ QFont mappedFont(const char* fontName, int pixels, bool bold, bool italic) {
     return f;
 }
 
+namespace {
+bool fallbacksAlways = false;
+}  // namespace
+
+void testFallbackFacesAlways(bool on) {
+    fallbacksAlways = on;
+}
+
+QFont faceOnlyFont(const QFont& font, const QString& text) {
+    if (fallbacksAlways || (font.styleStrategy() & QFont::NoFontMerging)) return font;
+    // Printable ASCII and line breaks only: a tab or a control character is shaped in ways a
+    // face's coverage does not tell, and other characters may need another face.
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 || u > 0x7E) && u != u'\n') return font;
+    }
+    QFont single = font;
+    single.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    // Whether a face covers printable ASCII is asked once per font: a handful are used.
+    static std::map<QString, bool> coversAscii;
+    const QString key = single.key();
+    auto it = coversAscii.find(key);
+    if (it == coversAscii.end()) {
+        const QFontMetrics fm(single);
+        bool all = true;
+        for (char16_t u = 0x20; u <= 0x7E && all; ++u) all = fm.inFont(QChar(u));
+        it = coversAscii.emplace(key, all).first;
+    }
+    return it->second ? single : font;
+}
+
 // Points at the usual 96 pixels per inch, rounded as the game's layouts expect.
 QFont dialogFont(const char* fontName, int points) {
     if (points <= 0) points = 8;

@@ -428,6 +428,11 @@ WindowHandle createMainWindow(const MainWindowSpec& spec) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     if (spec.menu) {
         auto* bar = new QMenuBar(frame);
+        // The titles are the program's own: laid out by the bar's face alone where it has them.
+        // Set before the menus are added, so that no child of the bar takes the change.
+        QString titles;
+        for (int i = 0; i < spec.menu->count; ++i) titles += fromText(spec.menu->items[i].text);
+        bar->setFont(faceOnlyFont(bar->font(), titles));
         for (int i = 0; i < spec.menu->count; ++i) {
             const MenuItem& top = spec.menu->items[i];
             if (!top.text) continue;

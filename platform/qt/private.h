@@ -291,6 +291,10 @@ size_t textBoundary(const std::string& text, size_t n);
 QFont mappedFont(const char* fontName, int pixels, bool bold, bool italic);
 QFont dialogFont(const char* fontName, int points);
 QFont defaultWindowFont();
+// The font to lay out and draw text with: the font itself without fallback faces when its own
+// face shows every character of the text (looks the same, and the first use of a family skips
+// working out its fallbacks), else the font as it is.
+QFont faceOnlyFont(const QFont& font, const QString& text);
 
 // ---------------------------------------------------------------------------------------------
 // Message boxes (messagebox.cpp)
