@@ -2,7 +2,10 @@
 // icons. Every call repaints the widget at once, so what is drawn is on screen before a blocking
 // sound starts; only a whole repaint (repaintWindow) gathers its calls into one repaint at its end.
 #include <QApplication>
+#include <QBackingStore>
+#include <QChildEvent>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -13,6 +16,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -36,10 +40,128 @@ Bitmap* liveBitmap(BitmapHandle b) {
 
 void endGatheringPainterOn(Window* w);
 
+bool keepCanvasesApart = false;  // testKeepBoardApart
+
+// The main window's board, once painted onto its window, is drawn straight into the toolkit's
+// buffer of that window: the canvas becomes an image over the board's part of the buffer, and
+// the board's pixels are held once instead of twice. The buffer keeps what is drawn there between
+// paints as the canvas did: the board paints all of itself (so the toolkit paints nothing beneath
+// it), has no widgets of its own on it, and every drawing is followed by a repaint of what it
+// drew, which hands those pixels to the display. Before the first paint, and wherever the buffer
+// is no plain image of 32-bit pixels at a whole pixel ratio, the canvas stays an image of its own.
+
+// Where the board lies in its window's buffer now, or nothing (at null).
+struct StorePlace {
+    uchar* at = nullptr;
+    QSize pixels;
+    qsizetype bytesPerLine = 0;
+    qreal ratio = 1;
+    Window::StoreKey key;
+};
+
+// The buffer the toolkit paints a window into now, and its image. A buffer made anew has either
+// another size or another window (the toolkit makes one with each window it makes).
+Window::StoreKey storeKeyOf(const QWidget* top, const QImage** image = nullptr) {
+    Window::StoreKey key;
+    QBackingStore* store = top->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return key;
+    const auto* i = static_cast<const QImage*>(device);
+    key.store = store;
+    key.window = top->internalWinId();
+    key.bits = i->constBits();
+    key.pixels = i->size();
+    if (image) *image = i;
+    return key;
+}
+
+StorePlace storePlace(const Window* w) {
+    StorePlace place;
+    const QWidget* surface = w->surface.data();
+    if (keepCanvasesApart || w->kind != WindowKind::Main || !surface || surface->isWindow() ||
+        !surface->children().isEmpty())
+        return place;
+    const QWidget* top = surface->window();
+    const QImage* image = nullptr;
+    const Window::StoreKey key = storeKeyOf(top, &image);
+    // A buffer not yet of its window's size is made anew at the next paint.
+    if (!image || static_cast<const QBackingStore*>(key.store)->size() != top->size())
+        return place;
+    const qreal ratio = surface->devicePixelRatioF();
+    if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != ratio ||
+        ratio != std::floor(ratio))
+        return place;
+    const int r = static_cast<int>(ratio);
+    const QRect area(surface->mapTo(top, QPoint()) * r, surface->size() * r);
+    if (area.isEmpty() || !image->rect().contains(area)) return place;
+    place.at = const_cast<uchar*>(image->constBits()) + area.top() * image->bytesPerLine() +
+               area.left() * qsizetype(sizeof(QRgb));
+    place.pixels = area.size();
+    place.bytesPerLine = image->bytesPerLine();
+    place.ratio = ratio;
+    place.key = key;
+    return place;
+}
+
+// Whether the canvas is the board's part of its window's buffer now.
+bool canvasStillInStore(const Window* w) {
+    if (!w->canvasInStore || w->canvas.isNull()) return false;
+    const StorePlace place = storePlace(w);
+    return place.at && place.at == w->canvas.constBits() && place.key == w->storeKey &&
+           place.pixels == w->canvas.size() && place.bytesPerLine == w->canvas.bytesPerLine() &&
+           place.ratio == w->canvas.devicePixelRatio();
+}
+
+// Gives the canvas pixels of its own again: a copy of the buffer's while that is still the
+// image the canvas was made over (the board moved or changed size, the window is about to be
+// given a buffer of a new size, a widget is put on the board), else none (the buffer went).
+void takeCanvasOutOfStore(Window* w) {
+    if (!w->canvasInStore) return;
+    endGatheringPainterOn(w);
+    w->canvasInStore = false;
+    if (!w->canvas.isNull() && w->surface && storeKeyOf(w->surface->window()) == w->storeKey)
+        w->canvas = w->canvas.copy();
+    else
+        w->canvas = QImage();
+}
+
+// Puts the canvas into the board's part of its window's buffer and makes it an image over it;
+// false when the buffer does not take it as it is.
+bool moveCanvasIntoStore(Window* w) {
+    const StorePlace place = storePlace(w);
+    if (!place.at || w->canvas.size() != place.pixels ||
+        w->canvas.devicePixelRatio() != place.ratio || w->canvas.format() != QImage::Format_RGB32)
+        return false;
+    endGatheringPainterOn(w);
+    const size_t rowBytes = static_cast<size_t>(place.pixels.width()) * sizeof(QRgb);
+    for (int y = 0; y < place.pixels.height(); ++y)
+        std::memcpy(place.at + y * place.bytesPerLine, w->canvas.constScanLine(y), rowBytes);
+    QImage view(place.at, place.pixels.width(), place.pixels.height(), place.bytesPerLine,
+                QImage::Format_RGB32);
+    view.setDevicePixelRatio(place.ratio);
+    w->canvas = view;
+    w->canvasInStore = true;
+    w->storeKey = place.key;
+    return true;
+}
+
+// A canvas whose place in the buffer moved is taken out of it while the buffer still holds it.
+void keepCanvasThroughChange(QWidget* widget) {
+    Window* w = fromWidget(widget->window());
+    if (w && w->canvasInStore && !canvasStillInStore(w)) takeCanvasOutOfStore(w);
+}
+
 // Sizes the canvas to its window, keeping what it holds; makes it when there is none. The canvas
 // has the pixels of the screen the window is on, so what is drawn on it at a pixel ratio of 2 is
 // drawn at twice the size rather than enlarged.
 void makeCanvas(Window* w) {
+    bool lost = false;
+    if (w->canvasInStore) {
+        if (canvasStillInStore(w)) return;
+        takeCanvasOutOfStore(w);
+        // The buffer went with the board's pixels: the window is painted again.
+        lost = w->canvas.isNull();
+    }
     const QSize size = w->surface->size().expandedTo(QSize(1, 1));
     const qreal ratio = w->surface->devicePixelRatioF();
     if (w->canvas.deviceIndependentSize().toSize() == size && w->canvas.devicePixelRatio() == ratio)
@@ -54,6 +176,7 @@ void makeCanvas(Window* w) {
         p.drawImage(0, 0, w->canvas);
     }
     w->canvas = next;
+    if (lost) postPaint(w);
 }
 
 // The canvas of a top-level window or of the window that holds a control, sized to its client.
@@ -200,11 +323,40 @@ void notePaintOnScreen(Window* w, const QWidget* widget) {
 void Surface::paintEvent(QPaintEvent* e) {
     Window* w = fromWidget(window());
     QPainter p(this);
-    if (w && !w->canvas.isNull())
-        p.drawImage(0, 0, w->canvas);
-    else if (w)
+    if (w && w->canvasInStore) makeCanvas(w);  // the buffer may have been made anew
+    // Painted into the window's buffer (not grabbed into a picture, say): a canvas there is
+    // there already, one of its own goes there.
+    QPaintEngine* engine = p.paintEngine();
+    QBackingStore* store = window()->backingStore();
+    const bool intoStore = w && engine && store && engine->paintDevice() == store->paintDevice();
+    if (w && !w->canvas.isNull()) {
+        if (!intoStore || !(w->canvasInStore || moveCanvasIntoStore(w)))
+            p.drawImage(0, 0, w->canvas);
+    } else if (w) {
         p.fillRect(e->rect(), w->background);
+    }
     notePaintOnScreen(w, this);
+}
+
+void Surface::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    keepCanvasThroughChange(this);
+}
+
+void Surface::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    keepCanvasThroughChange(this);
+}
+
+void Surface::childEvent(QChildEvent* e) {
+    // Before the widget paints itself over the board's pixels in the buffer.
+    if (e->added()) keepCanvasThroughChange(this);
+    QWidget::childEvent(e);
+}
+
+void MainFrame::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    keepCanvasThroughChange(this);
 }
 
 void MainFrame::showEvent(QShowEvent* e) {
@@ -649,6 +801,48 @@ Color testPixel(WindowHandle h, int x, int y) {
     if (w->canvas.isNull())
         return w->surface && w->surface->rect().contains(x, y) ? fromQColor(w->background) : 0;
     return logicalPixel(w->canvas, x, y);
+}
+
+void testKeepBoardApart(bool on) {
+    keepCanvasesApart = on;
+}
+
+bool testBoardInStore(WindowHandle h) {
+    Window* w = topOf(live(h));
+    return w && canvasStillInStore(w);
+}
+
+size_t testCanvasOwnBytes(WindowHandle h) {
+    Window* w = topOf(live(h));
+    return w && !w->canvasInStore ? static_cast<size_t>(w->canvas.sizeInBytes()) : 0;
+}
+
+std::vector<Color> testCanvasPixels(WindowHandle h) {
+    std::vector<Color> colors;
+    Window* w = topOf(live(h));
+    if (!w || !w->surface) return colors;
+    syncCanvasSize(w);
+    for (int y = 0; y < w->surface->height(); ++y)
+        for (int x = 0; x < w->surface->width(); ++x)
+            colors.push_back(w->canvas.isNull() ? fromQColor(w->background)
+                                                : logicalPixel(w->canvas, x, y));
+    return colors;
+}
+
+std::vector<Color> testStoredPixels(WindowHandle h) {
+    std::vector<Color> colors;
+    Window* w = topOf(live(h));
+    if (!w || !w->surface) return colors;
+    const QWidget* top = w->surface->window();
+    QBackingStore* store = top->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return colors;
+    const auto* image = static_cast<const QImage*>(device);
+    const QPoint origin = w->surface->mapTo(top, QPoint());
+    for (int y = 0; y < w->surface->height(); ++y)
+        for (int x = 0; x < w->surface->width(); ++x)
+            colors.push_back(logicalPixel(*image, origin.x() + x, origin.y() + y));
+    return colors;
 }
 
 }  // namespace plat
