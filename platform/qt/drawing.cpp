@@ -40,7 +40,8 @@ Bitmap* liveBitmap(BitmapHandle b) {
 
 void endGatheringPainterOn(Window* w);
 
-bool keepCanvasesApart = false;  // testKeepBoardApart
+bool keepCanvasesApart = false;      // testKeepBoardApart
+bool movedWidgetsRepainted = false;  // preferRepaintedMoves
 
 // The main window's board, once painted onto its window, is drawn straight into the toolkit's
 // buffer of that window: the canvas becomes an image over the board's part of the buffer, and
@@ -78,8 +79,8 @@ Window::StoreKey storeKeyOf(const QWidget* top, const QImage** image = nullptr) 
 StorePlace storePlace(const Window* w) {
     StorePlace place;
     const QWidget* surface = w->surface.data();
-    if (keepCanvasesApart || w->kind != WindowKind::Main || !surface || surface->isWindow() ||
-        !surface->children().isEmpty())
+    if (keepCanvasesApart || !movedWidgetsRepainted || w->kind != WindowKind::Main || !surface ||
+        surface->isWindow() || !surface->children().isEmpty())
         return place;
     const QWidget* top = surface->window();
     const QImage* image = nullptr;
@@ -304,6 +305,13 @@ Color fromQColor(const QColor& c) {
 
 // ---------------------------------------------------------------------------------------------
 // The canvas and its paints
+
+// A board that moves in its window (a menu bar of another height) takes its canvas out of the
+// buffer at its move: the toolkit's own way moves the board's pixels in the buffer first.
+void preferRepaintedMoves() {
+    if (!qEnvironmentVariableIsSet("QT_NO_FAST_MOVE")) qputenv("QT_NO_FAST_MOVE", "1");
+    movedWidgetsRepainted = qEnvironmentVariableIntValue("QT_NO_FAST_MOVE") != 0;
+}
 
 // A canvas made already follows its window's size.
 void syncCanvasSize(Window* w) {

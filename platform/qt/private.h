@@ -378,6 +378,10 @@ extern int colorRequestDepth;
 QColor toQColor(Color c);
 Color fromQColor(const QColor& c);
 void syncCanvasSize(Window* w);
+// What init does before the toolkit starts: a widget that moves in its window is repainted there
+// rather than having its pixels moved along in the window's buffer (QT_NO_FAST_MOVE, unless the
+// process chose already). The board is drawn into that buffer only so.
+void preferRepaintedMoves();
 void postPaint(Window* w);
 bool isLiveBitmap(BitmapHandle b);  // false for null and for freed handles
 // A window going takes the pictures of its text boxes with it.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLayout>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -61,6 +62,16 @@ QWidget* topLevelOf(const char* caption) {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->windowTitle() == QString::fromUtf8(caption)) return top;
     return nullptr;
+}
+
+// Moves the board down in its window by as many pixels, as a taller menu bar would, without
+// drawing on it: only the toolkit repaints.
+void boardMargin(int top) {
+    if (QWidget* window = topLevelOf("Board store"))
+        if (QLayout* layout = window->layout()) {
+            layout->setContentsMargins(0, top, 0, 0);
+            layout->activate();
+        }
 }
 
 struct Snapshot {
@@ -191,10 +202,14 @@ TEST_F(BoardStore, TheBoardInTheWindowsBufferShowsThePixelsOfABoardWithAPictureO
              ++turn;
              repaintWindow(w);
          }},
-        {"a button put on the board",
+        {"the board moved down in its window (a taller menu bar, say)",
+         [](WindowHandle) { boardMargin(12); }},
+        {"moved back, in part", [](WindowHandle) { boardMargin(0); }},
+        {"a button put on the board, shown, then drawn on in part",
          [&button](WindowHandle w) {
              button = createButton(w, "Roll", 7, 40, 60, 80, 24, true);
-             fillRect(w, {30, 50, 130, 100}, kRed);
+             processPendingMessages();
+             fillRect(w, {30, 50, 60, 100}, kRed);
          }},
         {"the button gone, the board beneath it shown",
          [&button](WindowHandle) {
@@ -218,7 +233,7 @@ TEST_F(BoardStore, TheBoardInTheWindowsBufferShowsThePixelsOfABoardWithAPictureO
         EXPECT_TRUE(a.canvas == b.canvas) << firstDifference(a.canvas, b.canvas, width);
         EXPECT_TRUE(a.stored == b.stored) << firstDifference(a.stored, b.stored, width);
         // What the board shows is what it holds, but where a widget lies on it.
-        if (i != 10) {
+        if (i != 12) {
             EXPECT_TRUE(b.canvas == b.stored) << firstDifference(b.canvas, b.stored, width);
         }
         // The program is asked to paint its board no more often than before.
@@ -232,6 +247,8 @@ TEST_F(BoardStore, TheBoardInTheWindowsBufferShowsThePixelsOfABoardWithAPictureO
     EXPECT_TRUE(inStore[0].inStore);
     EXPECT_TRUE(inStore[6].inStore);
     EXPECT_TRUE(inStore[9].inStore);
-    EXPECT_FALSE(inStore[10].inStore);
+    EXPECT_TRUE(inStore[10].inStore);
+    EXPECT_TRUE(inStore[11].inStore);
+    EXPECT_FALSE(inStore[12].inStore);
     EXPECT_TRUE(wasInStore);
 }
