@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QPainter>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -64,15 +65,31 @@ QWidget* topLevelOf(const char* caption) {
     return nullptr;
 }
 
-// Moves the board down in its window by as many pixels, as a taller menu bar would, without
-// drawing on it: only the toolkit repaints.
-void boardMargin(int top) {
+// Moves the board down in its window, as a taller menu bar would, or makes the window taller
+// below it, without drawing on the board: only the toolkit repaints.
+void boardMargins(int top, int bottom) {
     if (QWidget* window = topLevelOf("Board store"))
         if (QLayout* layout = window->layout()) {
-            layout->setContentsMargins(0, top, 0, 0);
+            layout->setContentsMargins(0, top, 0, bottom);
             layout->activate();
         }
 }
+
+QWidget* boardOf(const char* caption) {
+    if (QWidget* top = topLevelOf(caption))
+        for (QWidget* c : top->findChildren<QWidget*>())
+            if (c->focusPolicy() == Qt::ClickFocus) return c;
+    return nullptr;
+}
+
+// A widget that paints every pixel of itself.
+class Tile : public QWidget {
+public:
+    explicit Tile(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::magenta); }
+};
 
 struct Snapshot {
     std::vector<Color> canvas, stored;
@@ -99,7 +116,7 @@ std::vector<Snapshot> runSteps(const std::vector<Step>& steps, bool apart) {
     if (!main) return shots;
     for (const Step& s : steps) {
         s.run(main);
-        processPendingMessages();
+        processPendingMessages(30);  // the toolkit's own repaints come on a timer of its own
         Snapshot shot;
         shot.canvas = testCanvasPixels(main);
         shot.stored = testStoredPixels(main);
@@ -167,9 +184,7 @@ TEST_F(BoardStore, TheBoardInTheWindowsBufferShowsThePixelsOfABoardWithAPictureO
          }},
         {"the board repainted by the toolkit in part",
          [](WindowHandle) {
-             if (QWidget* top = topLevelOf("Board store"))
-                 for (QWidget* c : top->findChildren<QWidget*>())
-                     if (c->size() == QSize(414, 420)) c->repaint(QRect(90, 90, 50, 50));
+             if (QWidget* board = boardOf("Board store")) board->repaint(QRect(90, 90, 50, 50));
          }},
         {"drawn while hidden, then shown",
          [](WindowHandle w) {
@@ -203,12 +218,23 @@ TEST_F(BoardStore, TheBoardInTheWindowsBufferShowsThePixelsOfABoardWithAPictureO
              repaintWindow(w);
          }},
         {"the board moved down in its window (a taller menu bar, say)",
-         [](WindowHandle) { boardMargin(12); }},
-        {"moved back, in part", [](WindowHandle) { boardMargin(0); }},
+         [](WindowHandle) { boardMargins(12, 0); }},
+        {"moved back", [](WindowHandle) { boardMargins(0, 0); }},
+        {"the window made taller below the board", [](WindowHandle) { boardMargins(0, 9); }},
+        {"a widget that paints all of itself put on the board, then taken away",
+         [](WindowHandle) {
+             QWidget* board = boardOf("Board store");
+             if (!board) return;
+             auto* tile = new Tile(board);
+             tile->setGeometry(200, 150, 60, 40);
+             tile->show();
+             tile->repaint();
+             delete tile;
+         }},
         {"a button put on the board, shown, then drawn on in part",
          [&button](WindowHandle w) {
              button = createButton(w, "Roll", 7, 40, 60, 80, 24, true);
-             processPendingMessages();
+             processPendingMessages(30);
              fillRect(w, {30, 50, 60, 100}, kRed);
          }},
         {"the button gone, the board beneath it shown",
@@ -233,7 +259,7 @@ TEST_F(BoardStore, TheBoardInTheWindowsBufferShowsThePixelsOfABoardWithAPictureO
         EXPECT_TRUE(a.canvas == b.canvas) << firstDifference(a.canvas, b.canvas, width);
         EXPECT_TRUE(a.stored == b.stored) << firstDifference(a.stored, b.stored, width);
         // What the board shows is what it holds, but where a widget lies on it.
-        if (i != 12) {
+        if (i != 14) {
             EXPECT_TRUE(b.canvas == b.stored) << firstDifference(b.canvas, b.stored, width);
         }
         // The program is asked to paint its board no more often than before.
@@ -249,6 +275,8 @@ TEST_F(BoardStore, TheBoardInTheWindowsBufferShowsThePixelsOfABoardWithAPictureO
     EXPECT_TRUE(inStore[9].inStore);
     EXPECT_TRUE(inStore[10].inStore);
     EXPECT_TRUE(inStore[11].inStore);
-    EXPECT_FALSE(inStore[12].inStore);
+    EXPECT_TRUE(inStore[12].inStore);
+    EXPECT_TRUE(inStore[13].inStore);
+    EXPECT_FALSE(inStore[14].inStore);
     EXPECT_TRUE(wasInStore);
 }
