@@ -5,9 +5,11 @@
 #include <QBackingStore>
 #include <QChildEvent>
 #include <QFontMetrics>
+#include <QGraphicsEffect>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -51,6 +54,145 @@ bool movedWidgetsRepainted = false;  // preferRepaintedMoves
 // drew, which hands those pixels to the display. Before the first paint, and wherever the buffer
 // is no plain image of 32-bit pixels at a whole pixel ratio, the canvas stays an image of its own.
 
+// Widgets on the board (the Roll and Stay buttons) paint over the board's pixels in the buffer.
+// What lies beneath each one shown is kept in a patch of the board's own: put back into the
+// buffer where the board is painted or drawn on there (so the widget paints over the board, and
+// what is drawn is drawn over the board), and taken again after drawing; put back for good when
+// the widget goes, moves or is hidden. Only for widgets that paint into the board's part of the
+// buffer and lie over no other.
+struct Patch {
+    QPointer<QWidget> widget;
+    QRect rect;    // in the board's coordinates
+    QImage board;  // the board's pixels beneath it
+};
+std::map<const Window*, std::vector<Patch>>& allPatches() {
+    static auto* patches = new std::map<const Window*, std::vector<Patch>>;
+    return *patches;
+}
+
+bool plainWidgetsOn(const QWidget* surface) {
+    std::vector<QRect> shown;
+    for (const QObject* o : surface->children()) {
+        if (!o->isWidgetType()) continue;
+        const auto* c = static_cast<const QWidget*>(o);
+        if (c->isWindow() || c->internalWinId() || c->graphicsEffect()) return false;
+        if (!c->isVisible()) continue;
+        for (const QRect& r : shown)
+            if (r.intersects(c->geometry())) return false;
+        shown.push_back(c->geometry());
+    }
+    return true;
+}
+
+QRect devicePixels(const QRect& r, qreal ratio) {
+    const int k = static_cast<int>(ratio);
+    return QRect(r.topLeft() * k, r.size() * k);
+}
+
+// Copies a rectangle of device pixels between images of 32-bit pixels.
+void copyPixels(const QImage& from, QPoint fromAt, QImage& to, QPoint toAt, QSize size) {
+    const size_t rowBytes = static_cast<size_t>(size.width()) * sizeof(QRgb);
+    for (int y = 0; y < size.height(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(to.scanLine(toAt.y() + y)) + toAt.x(),
+                    reinterpret_cast<const QRgb*>(from.constScanLine(fromAt.y() + y)) + fromAt.x(),
+                    rowBytes);
+}
+
+// Between the canvas and the patches over an area of the board: the board's pixels put back into
+// the buffer (toCanvas), or taken from it.
+void exchangePatches(Window* w, const QRect& area, bool toCanvas) {
+    auto found = allPatches().find(w);
+    if (found == allPatches().end()) return;
+    const qreal ratio = w->canvas.devicePixelRatio();
+    for (Patch& patch : found->second) {
+        const QRect r = patch.rect & area;
+        if (r.isEmpty()) continue;
+        const QRect inCanvas = devicePixels(r, ratio) & w->canvas.rect();
+        const QPoint inPatch = inCanvas.topLeft() - devicePixels(patch.rect, ratio).topLeft();
+        if (toCanvas)
+            copyPixels(patch.board, inPatch, w->canvas, inCanvas.topLeft(), inCanvas.size());
+        else
+            copyPixels(w->canvas, inCanvas.topLeft(), patch.board, inPatch, inCanvas.size());
+    }
+}
+
+// A shown widget's patch, of the canvas beneath it now (before the widget paints there).
+void takePatch(Window* w, QWidget* widget) {
+    const QRect rect = widget->geometry() & QRect(QPoint(), w->surface->size());
+    if (rect.isEmpty()) return;
+    Patch patch{
+        widget, rect,
+        w->canvas.copy(devicePixels(rect, w->canvas.devicePixelRatio()) & w->canvas.rect())};
+    allPatches()[w].push_back(std::move(patch));
+}
+
+// Puts the board's pixels beneath a widget back into the buffer and forgets them; all of them
+// for a null widget.
+void dropPatches(Window* w, const QWidget* widget) {
+    auto found = allPatches().find(w);
+    if (found == allPatches().end()) return;
+    std::vector<Patch>& patches = found->second;
+    for (size_t i = patches.size(); i-- > 0;) {
+        if (widget && patches[i].widget != widget && !patches[i].widget.isNull()) continue;
+        if (w->canvasInStore && !w->canvas.isNull()) {
+            const qreal ratio = w->canvas.devicePixelRatio();
+            const QRect inCanvas = devicePixels(patches[i].rect, ratio) & w->canvas.rect();
+            copyPixels(patches[i].board, QPoint(), w->canvas, inCanvas.topLeft(), inCanvas.size());
+        }
+        if (QWidget* shown = patches[i].widget) shown->update();
+        patches.erase(patches.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (patches.empty()) allPatches().erase(found);
+}
+
+// Drawing on an area of a board in the buffer: over the board's own pixels beneath widgets, which
+// the patches then take again (the repaint that follows paints the widgets over them).
+class BoardArea {
+public:
+    BoardArea(Window* w, const QRect& area)
+        : w_(w->canvasInStore && allPatches().count(w) ? w : nullptr), area_(area) {
+        if (w_) exchangePatches(w_, area_, true);
+    }
+    ~BoardArea() {
+        if (w_) exchangePatches(w_, area_, false);
+    }
+    BoardArea(const BoardArea&) = delete;
+    BoardArea& operator=(const BoardArea&) = delete;
+
+private:
+    Window* w_;
+    QRect area_;
+};
+
+bool canvasStillInStore(const Window* w);
+void takeCanvasOutOfStore(Window* w);
+
+// Follows the widgets on a board in the buffer: a widget shown gets its patch before it paints,
+// one hidden, moved, resized or gone gives the board's pixels back.
+class PatchWatch : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::Show && t != QEvent::Hide && t != QEvent::Move && t != QEvent::Resize)
+            return false;
+        auto* widget = static_cast<QWidget*>(o);
+        Window* w = widget->parentWidget() ? fromWidget(widget->parentWidget()->window()) : nullptr;
+        if (!w || !w->canvasInStore || widget->parentWidget() != w->surface) return false;
+        dropPatches(w, widget);
+        if (t != QEvent::Hide && widget->isVisible()) {
+            if (canvasStillInStore(w))
+                takePatch(w, widget);
+            else
+                takeCanvasOutOfStore(w);
+        }
+        return false;
+    }
+};
+PatchWatch& patchWatch() {
+    static auto* watch = new PatchWatch;
+    return *watch;
+}
+
 // Where the board lies in its window's buffer now, or nothing (at null).
 struct StorePlace {
     uchar* at = nullptr;
@@ -80,14 +222,13 @@ StorePlace storePlace(const Window* w) {
     StorePlace place;
     const QWidget* surface = w->surface.data();
     if (keepCanvasesApart || !movedWidgetsRepainted || w->kind != WindowKind::Main || !surface ||
-        surface->isWindow() || !surface->children().isEmpty())
+        surface->isWindow() || !plainWidgetsOn(surface))
         return place;
     const QWidget* top = surface->window();
     const QImage* image = nullptr;
     const Window::StoreKey key = storeKeyOf(top, &image);
     // A buffer not yet of its window's size is made anew at the next paint.
-    if (!image || static_cast<const QBackingStore*>(key.store)->size() != top->size())
-        return place;
+    if (!image || static_cast<const QBackingStore*>(key.store)->size() != top->size()) return place;
     const qreal ratio = surface->devicePixelRatioF();
     if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != ratio ||
         ratio != std::floor(ratio))
@@ -119,8 +260,12 @@ bool canvasStillInStore(const Window* w) {
 void takeCanvasOutOfStore(Window* w) {
     if (!w->canvasInStore) return;
     endGatheringPainterOn(w);
+    const bool held =
+        !w->canvas.isNull() && w->surface && storeKeyOf(w->surface->window()) == w->storeKey;
+    if (!held) w->canvasInStore = false;  // nothing is put back where the buffer went
+    dropPatches(w, nullptr);
     w->canvasInStore = false;
-    if (!w->canvas.isNull() && w->surface && storeKeyOf(w->surface->window()) == w->storeKey)
+    if (held)
         w->canvas = w->canvas.copy();
     else
         w->canvas = QImage();
@@ -134,12 +279,23 @@ bool moveCanvasIntoStore(Window* w) {
         w->canvas.devicePixelRatio() != place.ratio || w->canvas.format() != QImage::Format_RGB32)
         return false;
     endGatheringPainterOn(w);
-    const size_t rowBytes = static_cast<size_t>(place.pixels.width()) * sizeof(QRgb);
-    for (int y = 0; y < place.pixels.height(); ++y)
-        std::memcpy(place.at + y * place.bytesPerLine, w->canvas.constScanLine(y), rowBytes);
+    dropPatches(w, nullptr);
+    // The widgets shown on the board keep their pixels in the buffer; the board's beneath them
+    // go to their patches.
+    QRegion board(QRect(QPoint(), w->surface->size()));
+    for (QObject* o : w->surface->children()) {
+        auto* widget = static_cast<QWidget*>(o);
+        if (!o->isWidgetType() || !widget->isVisible()) continue;
+        takePatch(w, widget);
+        board -= widget->geometry();
+    }
     QImage view(place.at, place.pixels.width(), place.pixels.height(), place.bytesPerLine,
                 QImage::Format_RGB32);
     view.setDevicePixelRatio(place.ratio);
+    for (const QRect& r : board) {
+        const QRect d = devicePixels(r, place.ratio) & view.rect();
+        copyPixels(w->canvas, d.topLeft(), view, d.topLeft(), d.size());
+    }
     w->canvas = view;
     w->canvasInStore = true;
     w->storeKey = place.key;
@@ -338,8 +494,12 @@ void Surface::paintEvent(QPaintEvent* e) {
     QBackingStore* store = window()->backingStore();
     const bool intoStore = w && engine && store && engine->paintDevice() == store->paintDevice();
     if (w && !w->canvas.isNull()) {
-        if (!intoStore || !(w->canvasInStore || moveCanvasIntoStore(w)))
+        if (!intoStore || !(w->canvasInStore || moveCanvasIntoStore(w))) {
             p.drawImage(0, 0, w->canvas);
+        } else {
+            // The widgets painted next paint over the board's own pixels.
+            for (const QRect& r : e->region()) exchangePatches(w, r, true);
+        }
     } else if (w) {
         p.fillRect(e->rect(), w->background);
     }
@@ -357,8 +517,12 @@ void Surface::resizeEvent(QResizeEvent* e) {
 }
 
 void Surface::childEvent(QChildEvent* e) {
-    // Before the widget paints itself over the board's pixels in the buffer.
-    if (e->added()) keepCanvasThroughChange(this);
+    if (e->added() && e->child()->isWidgetType()) {
+        e->child()->installEventFilter(&patchWatch());
+    } else if (e->removed()) {
+        Window* w = fromWidget(window());
+        if (w) dropPatches(w, static_cast<QWidget*>(e->child()));
+    }
     QWidget::childEvent(e);
 }
 
@@ -546,11 +710,13 @@ int bitmapHeight(BitmapHandle b) {
 void drawBitmap(WindowHandle h, int x, int y, BitmapHandle b) {
     Window* w = drawTarget(h);
     if (!w || !liveBitmap(b)) return;
+    const QRect box(QPoint(x, y), b->size);
     {
+        BoardArea area(w, box);
         CanvasPainter p(w);
         p->drawImage(x, y, bitmapImage(b));
     }
-    show(w, QRect(QPoint(x, y), b->size));
+    show(w, box);
 }
 
 namespace {
@@ -643,17 +809,26 @@ void drawText(WindowHandle h, const char* text, const Rect& r, const TextStyle& 
     const qreal ratio = w->canvas.devicePixelRatio();
     const bool selfContained =
         (style.flags & TEXT_OPAQUE) && !(style.flags & TEXT_NOCLIP) && ratio == std::floor(ratio);
+    // Text that is not clipped may reach past its box (a margin for the overhang of a glyph); on
+    // a board in the buffer, all of where it may reach is drawn over the board and repainted.
+    QRect reach = box;
     if (selfContained && box.width() > 0 && box.height() > 0) {
         const QImage& picture = textBoxPicture(w, box, text, style);
+        BoardArea area(w, box);
         CanvasPainter p(w);
         p->drawImage(box.topLeft(), picture);
     } else {
+        if ((style.flags & TEXT_NOCLIP) && w->canvasInStore)
+            reach |= QFontMetrics(styleFont(w, style))
+                         .boundingRect(box, textFlags(style.flags), fromText(text))
+                         .adjusted(-4, -4, 4, 4);
+        BoardArea area(w, reach);
         CanvasPainter p(w);
         if (p.shared()) p->save();
         drawTextOn(*p, w, box, fromText(text), style, &painted);
         if (p.shared()) p->restore();
     }
-    show(w, (style.flags & TEXT_NOCLIP) ? painted.united(box) : box);
+    show(w, (style.flags & TEXT_NOCLIP) ? painted.united(reach) : box);
 }
 
 Rect measureText(WindowHandle h, const char* text, const TextStyle& style) {
@@ -675,6 +850,7 @@ void drawFrame(WindowHandle h, const Rect& r, Color c) {
     const QRect box = toQRect(r);
     if (box.width() <= 0 || box.height() <= 0) return;
     {
+        BoardArea area(w, box);
         CanvasPainter p(w);
         const QColor color = toQColor(c);
         p->fillRect(QRect(box.left(), box.top(), box.width(), 1), color);
@@ -691,6 +867,7 @@ void fillRect(WindowHandle h, const Rect& r, Color c) {
     const QRect box = toQRect(r);
     if (box.width() <= 0 || box.height() <= 0) return;
     {
+        BoardArea area(w, box);
         CanvasPainter p(w);
         p->fillRect(box, toQColor(c));
     }
@@ -705,6 +882,7 @@ void drawIcon(WindowHandle h, int x, int y, const char* iconName) {
     if (icon.isNull()) return;
     const QRect box(x, y, 32, 32);
     {
+        BoardArea area(w, box);
         CanvasPainter p(w);
         if (p.shared()) p->save();
         p->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -793,6 +971,16 @@ static Color logicalPixel(const QImage& image, int x, int y) {
     return fromQColor(image.pixelColor(qFloor(x * ratio), qFloor(y * ratio)));
 }
 
+// The canvas at a point; beneath a widget on a board in the buffer, its patch.
+static Color canvasPixel(const Window* w, int x, int y) {
+    auto found = allPatches().find(w);
+    if (w->canvasInStore && found != allPatches().end())
+        for (const Patch& patch : found->second)
+            if (patch.rect.contains(x, y))
+                return logicalPixel(patch.board, x - patch.rect.left(), y - patch.rect.top());
+    return logicalPixel(w->canvas, x, y);
+}
+
 int testScreenPaints(WindowHandle h) {
     Window* w = topOf(live(h));
     return w ? w->screenPaints : 0;
@@ -808,7 +996,7 @@ Color testPixel(WindowHandle h, int x, int y) {
     syncCanvasSize(w);
     if (w->canvas.isNull())
         return w->surface && w->surface->rect().contains(x, y) ? fromQColor(w->background) : 0;
-    return logicalPixel(w->canvas, x, y);
+    return canvasPixel(w, x, y);
 }
 
 void testKeepBoardApart(bool on) {
@@ -832,8 +1020,7 @@ std::vector<Color> testCanvasPixels(WindowHandle h) {
     syncCanvasSize(w);
     for (int y = 0; y < w->surface->height(); ++y)
         for (int x = 0; x < w->surface->width(); ++x)
-            colors.push_back(w->canvas.isNull() ? fromQColor(w->background)
-                                                : logicalPixel(w->canvas, x, y));
+            colors.push_back(w->canvas.isNull() ? fromQColor(w->background) : canvasPixel(w, x, y));
     return colors;
 }
 

@@ -109,8 +109,8 @@ std::vector<Snapshot> runSteps(const std::vector<Step>& steps, bool apart) {
     testKeepBoardApart(apart);
     turn = 0;
     paints = 0;
-    MainWindowSpec spec{"Store", "Board store", 20, 30, 414, 474, kGreen, nullptr, nullptr,
-                        BoardProc};
+    MainWindowSpec spec{"Store", "Board store", 20,      30,      414,
+                        474,     kGreen,        nullptr, nullptr, BoardProc};
     WindowHandle main = createMainWindow(spec);
     std::vector<Snapshot> shots;
     if (!main) return shots;
@@ -231,11 +231,35 @@ TEST_F(BoardStore, TheBoardInTheWindowsBufferShowsThePixelsOfABoardWithAPictureO
              tile->repaint();
              delete tile;
          }},
-        {"a button put on the board, shown, then drawn on in part",
+        {"a button put on the board, shown, then drawn on beneath it",
          [&button](WindowHandle w) {
              button = createButton(w, "Roll", 7, 40, 60, 80, 24, true);
              processPendingMessages(30);
              fillRect(w, {30, 50, 60, 100}, kRed);
+             drawBitmap(w, 50, 55, glass);
+             TextStyle over;
+             over.flags = TEXT_NOCLIP;
+             over.text = kBlue;
+             drawText(w, "under", {70, 62, 90, 70}, over);
+         }},
+        {"the button painted alone again and again (disabled, enabled)",
+         [&button](WindowHandle) {
+             for (int i = 0; i < 3; ++i) {
+                 enableWindow(button, false);
+                 processPendingMessages(30);
+                 enableWindow(button, true);
+                 processPendingMessages(30);
+             }
+         }},
+        {"the button moved",
+         [&button](WindowHandle) { moveWindow(button, 200, 64, 80, 24, true); }},
+        {"the button hidden", [&button](WindowHandle) { showWindow(button, SHOW_HIDE); }},
+        {"shown again, and a whole repaint",
+         [&button](WindowHandle w) {
+             showWindow(button, SHOW_NORMAL);
+             processPendingMessages(30);
+             ++turn;
+             repaintWindow(w);
          }},
         {"the button gone, the board beneath it shown",
          [&button](WindowHandle) {
@@ -259,7 +283,8 @@ TEST_F(BoardStore, TheBoardInTheWindowsBufferShowsThePixelsOfABoardWithAPictureO
         EXPECT_TRUE(a.canvas == b.canvas) << firstDifference(a.canvas, b.canvas, width);
         EXPECT_TRUE(a.stored == b.stored) << firstDifference(a.stored, b.stored, width);
         // What the board shows is what it holds, but where a widget lies on it.
-        if (i != 14) {
+        const bool buttonShown = i == 14 || i == 15 || i == 16 || i == 18;
+        if (!buttonShown) {
             EXPECT_TRUE(b.canvas == b.stored) << firstDifference(b.canvas, b.stored, width);
         }
         // The program is asked to paint its board no more often than before.
@@ -269,7 +294,7 @@ TEST_F(BoardStore, TheBoardInTheWindowsBufferShowsThePixelsOfABoardWithAPictureO
             EXPECT_EQ(b.ownBytes, 0u);
         }
     }
-    // Drawn into the buffer from its first paint on, until a widget is put on the board.
+    // Drawn into the buffer from its first paint on.
     EXPECT_TRUE(inStore[0].inStore);
     EXPECT_TRUE(inStore[6].inStore);
     EXPECT_TRUE(inStore[9].inStore);
@@ -277,6 +302,7 @@ TEST_F(BoardStore, TheBoardInTheWindowsBufferShowsThePixelsOfABoardWithAPictureO
     EXPECT_TRUE(inStore[11].inStore);
     EXPECT_TRUE(inStore[12].inStore);
     EXPECT_TRUE(inStore[13].inStore);
-    EXPECT_FALSE(inStore[14].inStore);
+    // Widgets on the board (the game's Roll and Stay buttons) keep it there.
+    for (size_t i = 14; i < steps.size(); ++i) EXPECT_TRUE(inStore[i].inStore) << steps[i].what;
     EXPECT_TRUE(wasInStore);
 }
