@@ -199,6 +199,7 @@ struct StorePlace {
     QSize pixels;
     qsizetype bytesPerLine = 0;
     qreal ratio = 1;
+    QImage::Format format = QImage::Format_RGB32;
     Window::StoreKey key;
 };
 
@@ -218,6 +219,12 @@ Window::StoreKey storeKeyOf(const QWidget* top, const QImage** image = nullptr) 
     return key;
 }
 
+// Formats in which an opaque pixel is the same word as in the canvas's own (under X the toolkit
+// keeps premultiplied pixels): the board's pixels go between them as they are.
+bool opaqueWordsAlike(QImage::Format f) {
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
 StorePlace storePlace(const Window* w) {
     StorePlace place;
     const QWidget* surface = w->surface.data();
@@ -230,7 +237,7 @@ StorePlace storePlace(const Window* w) {
     // A buffer not yet of its window's size is made anew at the next paint.
     if (!image || static_cast<const QBackingStore*>(key.store)->size() != top->size()) return place;
     const qreal ratio = surface->devicePixelRatioF();
-    if (image->format() != QImage::Format_RGB32 || image->devicePixelRatio() != ratio ||
+    if (!opaqueWordsAlike(image->format()) || image->devicePixelRatio() != ratio ||
         ratio != std::floor(ratio))
         return place;
     const int r = static_cast<int>(ratio);
@@ -241,6 +248,7 @@ StorePlace storePlace(const Window* w) {
     place.pixels = area.size();
     place.bytesPerLine = image->bytesPerLine();
     place.ratio = ratio;
+    place.format = image->format();
     place.key = key;
     return place;
 }
@@ -265,10 +273,12 @@ void takeCanvasOutOfStore(Window* w) {
     if (!held) w->canvasInStore = false;  // nothing is put back where the buffer went
     dropPatches(w, nullptr);
     w->canvasInStore = false;
-    if (held)
-        w->canvas = w->canvas.copy();
-    else
+    if (!held)
         w->canvas = QImage();
+    else if (w->canvas.format() == QImage::Format_RGB32)
+        w->canvas = w->canvas.copy();
+    else  // an image of its own, in the canvas's own format
+        w->canvas = w->canvas.convertToFormat(QImage::Format_RGB32);
 }
 
 // Puts the canvas into the board's part of its window's buffer and makes it an image over it;
@@ -290,7 +300,7 @@ bool moveCanvasIntoStore(Window* w) {
         board -= widget->geometry();
     }
     QImage view(place.at, place.pixels.width(), place.pixels.height(), place.bytesPerLine,
-                QImage::Format_RGB32);
+                place.format);
     view.setDevicePixelRatio(place.ratio);
     for (const QRect& r : board) {
         const QRect d = devicePixels(r, place.ratio) & view.rect();
@@ -784,7 +794,8 @@ const QImage& textBoxPicture(Window* w, const QRect& box, const char* text,
     slot->fontName = style.fontName ? style.fontName : "";
     slot->style.fontName = nullptr;
     slot->font = font;
-    QImage picture(qCeil(box.width() * ratio), qCeil(box.height() * ratio), w->canvas.format());
+    // In the canvas's own format wherever the canvas lies (see opaqueWordsAlike).
+    QImage picture(qCeil(box.width() * ratio), qCeil(box.height() * ratio), QImage::Format_RGB32);
     picture.setDevicePixelRatio(ratio);
     {
         QPainter p(&picture);
