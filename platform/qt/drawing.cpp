@@ -50,9 +50,10 @@ bool movedWidgetsRepainted = false;  // preferRepaintedMoves
 // buffer of that window: the canvas becomes an image over the board's part of the buffer, and
 // the board's pixels are held once instead of twice. The buffer keeps what is drawn there between
 // paints as the canvas did: the board paints all of itself (so the toolkit paints nothing beneath
-// it), has no widgets of its own on it, and every drawing is followed by a repaint of what it
-// drew, which hands those pixels to the display. Before the first paint, and wherever the buffer
-// is no plain image of 32-bit pixels at a whole pixel ratio, the canvas stays an image of its own.
+// it), keeps what lies beneath its widgets (below), and every drawing is followed by a repaint of
+// what it drew, which hands those pixels to the display. Before the first paint, and wherever the
+// buffer is no plain image of 32-bit pixels at a whole pixel ratio, the canvas stays an image of
+// its own.
 
 // Widgets on the board (the Roll and Stay buttons) paint over the board's pixels in the buffer.
 // What lies beneath each one shown is kept in a patch of the board's own: put back into the
@@ -128,18 +129,19 @@ void takePatch(Window* w, QWidget* widget) {
 
 // Puts the board's pixels beneath a widget back into the buffer and forgets them; all of them
 // for a null widget.
-void dropPatches(Window* w, const QWidget* widget) {
+void dropPatches(Window* w, const QObject* widget) {
     auto found = allPatches().find(w);
     if (found == allPatches().end()) return;
     std::vector<Patch>& patches = found->second;
     for (size_t i = patches.size(); i-- > 0;) {
-        if (widget && patches[i].widget != widget && !patches[i].widget.isNull()) continue;
+        const QObject* shown = patches[i].widget.data();
+        if (widget && shown != widget && shown) continue;
         if (w->canvasInStore && !w->canvas.isNull()) {
             const qreal ratio = w->canvas.devicePixelRatio();
             const QRect inCanvas = devicePixels(patches[i].rect, ratio) & w->canvas.rect();
             copyPixels(patches[i].board, QPoint(), w->canvas, inCanvas.topLeft(), inCanvas.size());
         }
-        if (QWidget* shown = patches[i].widget) shown->update();
+        if (QWidget* p = patches[i].widget) p->update();
         patches.erase(patches.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (patches.empty()) allPatches().erase(found);
@@ -531,7 +533,7 @@ void Surface::childEvent(QChildEvent* e) {
         e->child()->installEventFilter(&patchWatch());
     } else if (e->removed()) {
         Window* w = fromWidget(window());
-        if (w) dropPatches(w, static_cast<QWidget*>(e->child()));
+        if (w) dropPatches(w, e->child());  // being destroyed, maybe: only its address
     }
     QWidget::childEvent(e);
 }
@@ -808,6 +810,7 @@ const QImage& textBoxPicture(Window* w, const QRect& box, const char* text,
 }  // namespace
 
 void forgetTextBoxes(Window* w) {
+    dropPatches(w, nullptr);
     std::erase_if(textBoxes(), [w](const TextBox& b) { return b.window == w; });
 }
 

@@ -384,7 +384,8 @@ void syncCanvasSize(Window* w);
 void preferRepaintedMoves();
 void postPaint(Window* w);
 bool isLiveBitmap(BitmapHandle b);  // false for null and for freed handles
-// A window going takes the pictures of its text boxes with it.
+// A window going takes the pictures of its text boxes, and of its board beneath its widgets,
+// with it.
 void forgetTextBoxes(Window* w);
 // An embedded picture ("BITMAP" or "ICON") as an image of its own, copied from the program's
 // data, or a null image when there is none or it is malformed.
