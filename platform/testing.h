@@ -128,6 +128,19 @@ bool testTakesInput(WindowHandle w);
 // control as it paints now (which asks its dialog for colours). 0 outside.
 Color testPixel(WindowHandle w, int x, int y);
 
+// The main window's board in the Qt backend (drawing.cpp), once painted onto its window, is drawn
+// straight into the toolkit's buffer of the window instead of a picture of its own. With
+// testKeepBoardApart(true) boards painted from then on keep pictures of their own, as other
+// windows do. testBoardInStore: whether the board is drawn into the buffer now.
+// testCanvasOwnBytes: the bytes of a picture of its own the window holds. testCanvasPixels: the
+// colours of its picture, and testStoredPixels those of the client area in the toolkit's buffer
+// of the window, row by row in window pixels (empty when it has none).
+void testKeepBoardApart(bool on);
+bool testBoardInStore(WindowHandle w);
+size_t testCanvasOwnBytes(WindowHandle w);
+std::vector<Color> testCanvasPixels(WindowHandle w);
+std::vector<Color> testStoredPixels(WindowHandle w);
+
 // One blink of a focused edit box's caret, as its timer gives it (caret.cpp): whether the caret
 // shows after it, whether the box painted the blink from the pictures it keeps rather than drawing
 // itself again, and the colours of the area the blink repaints (row by row) as painted for the

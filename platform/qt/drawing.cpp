@@ -2,9 +2,14 @@
 // icons. Every call repaints the widget at once, so what is drawn is on screen before a blocking
 // sound starts; only a whole repaint (repaintWindow) gathers its calls into one repaint at its end.
 #include <QApplication>
+#include <QBackingStore>
+#include <QChildEvent>
 #include <QFontMetrics>
+#include <QGraphicsEffect>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -13,6 +18,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -36,10 +43,294 @@ Bitmap* liveBitmap(BitmapHandle b) {
 
 void endGatheringPainterOn(Window* w);
 
+bool keepCanvasesApart = false;      // testKeepBoardApart
+bool movedWidgetsRepainted = false;  // preferRepaintedMoves
+
+// The main window's board, once painted onto its window, is drawn straight into the toolkit's
+// buffer of that window: the canvas becomes an image over the board's part of the buffer, and
+// the board's pixels are held once instead of twice. The buffer keeps what is drawn there between
+// paints as the canvas did: the board paints all of itself (so the toolkit paints nothing beneath
+// it), keeps what lies beneath its widgets (below), and every drawing is followed by a repaint of
+// what it drew, which hands those pixels to the display. Before the first paint, and wherever the
+// buffer is no plain image of 32-bit pixels at a whole pixel ratio, the canvas stays an image of
+// its own.
+
+// Widgets on the board (the Roll and Stay buttons) paint over the board's pixels in the buffer.
+// What lies beneath each one shown is kept in a patch of the board's own: put back into the
+// buffer where the board is painted or drawn on there (so the widget paints over the board, and
+// what is drawn is drawn over the board), and taken again after drawing; put back for good when
+// the widget goes, moves or is hidden. Only for widgets that paint into the board's part of the
+// buffer and lie over no other.
+struct Patch {
+    QPointer<QWidget> widget;
+    QRect rect;    // in the board's coordinates
+    QImage board;  // the board's pixels beneath it
+};
+std::map<const Window*, std::vector<Patch>>& allPatches() {
+    static auto* patches = new std::map<const Window*, std::vector<Patch>>;
+    return *patches;
+}
+
+bool plainWidgetsOn(const QWidget* surface) {
+    std::vector<QRect> shown;
+    for (const QObject* o : surface->children()) {
+        if (!o->isWidgetType()) continue;
+        const auto* c = static_cast<const QWidget*>(o);
+        if (c->isWindow() || c->internalWinId() || c->graphicsEffect()) return false;
+        if (!c->isVisible()) continue;
+        for (const QRect& r : shown)
+            if (r.intersects(c->geometry())) return false;
+        shown.push_back(c->geometry());
+    }
+    return true;
+}
+
+QRect devicePixels(const QRect& r, qreal ratio) {
+    const int k = static_cast<int>(ratio);
+    return QRect(r.topLeft() * k, r.size() * k);
+}
+
+// Copies a rectangle of device pixels between images of 32-bit pixels.
+void copyPixels(const QImage& from, QPoint fromAt, QImage& to, QPoint toAt, QSize size) {
+    const size_t rowBytes = static_cast<size_t>(size.width()) * sizeof(QRgb);
+    for (int y = 0; y < size.height(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(to.scanLine(toAt.y() + y)) + toAt.x(),
+                    reinterpret_cast<const QRgb*>(from.constScanLine(fromAt.y() + y)) + fromAt.x(),
+                    rowBytes);
+}
+
+// Between the canvas and the patches over an area of the board: the board's pixels put back into
+// the buffer (toCanvas), or taken from it.
+void exchangePatches(Window* w, const QRect& area, bool toCanvas) {
+    auto found = allPatches().find(w);
+    if (found == allPatches().end()) return;
+    const qreal ratio = w->canvas.devicePixelRatio();
+    for (Patch& patch : found->second) {
+        const QRect r = patch.rect & area;
+        if (r.isEmpty()) continue;
+        const QRect inCanvas = devicePixels(r, ratio) & w->canvas.rect();
+        const QPoint inPatch = inCanvas.topLeft() - devicePixels(patch.rect, ratio).topLeft();
+        if (toCanvas)
+            copyPixels(patch.board, inPatch, w->canvas, inCanvas.topLeft(), inCanvas.size());
+        else
+            copyPixels(w->canvas, inCanvas.topLeft(), patch.board, inPatch, inCanvas.size());
+    }
+}
+
+// A shown widget's patch, of the canvas beneath it now (before the widget paints there).
+void takePatch(Window* w, QWidget* widget) {
+    const QRect rect = widget->geometry() & QRect(QPoint(), w->surface->size());
+    if (rect.isEmpty()) return;
+    Patch patch{
+        widget, rect,
+        w->canvas.copy(devicePixels(rect, w->canvas.devicePixelRatio()) & w->canvas.rect())};
+    allPatches()[w].push_back(std::move(patch));
+}
+
+// Puts the board's pixels beneath a widget back into the buffer and forgets them; all of them
+// for a null widget.
+void dropPatches(Window* w, const QObject* widget) {
+    auto found = allPatches().find(w);
+    if (found == allPatches().end()) return;
+    std::vector<Patch>& patches = found->second;
+    for (size_t i = patches.size(); i-- > 0;) {
+        const QObject* shown = patches[i].widget.data();
+        if (widget && shown != widget && shown) continue;
+        if (w->canvasInStore && !w->canvas.isNull()) {
+            const qreal ratio = w->canvas.devicePixelRatio();
+            const QRect inCanvas = devicePixels(patches[i].rect, ratio) & w->canvas.rect();
+            copyPixels(patches[i].board, QPoint(), w->canvas, inCanvas.topLeft(), inCanvas.size());
+        }
+        if (QWidget* p = patches[i].widget) p->update();
+        patches.erase(patches.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (patches.empty()) allPatches().erase(found);
+}
+
+// Drawing on an area of a board in the buffer: over the board's own pixels beneath widgets, which
+// the patches then take again (the repaint that follows paints the widgets over them).
+class BoardArea {
+public:
+    BoardArea(Window* w, const QRect& area)
+        : w_(w->canvasInStore && allPatches().count(w) ? w : nullptr), area_(area) {
+        if (w_) exchangePatches(w_, area_, true);
+    }
+    ~BoardArea() {
+        if (w_) exchangePatches(w_, area_, false);
+    }
+    BoardArea(const BoardArea&) = delete;
+    BoardArea& operator=(const BoardArea&) = delete;
+
+private:
+    Window* w_;
+    QRect area_;
+};
+
+bool canvasStillInStore(const Window* w);
+void takeCanvasOutOfStore(Window* w);
+
+// Follows the widgets on a board in the buffer: a widget shown gets its patch before it paints,
+// one hidden, moved, resized or gone gives the board's pixels back.
+class PatchWatch : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::Show && t != QEvent::Hide && t != QEvent::Move && t != QEvent::Resize)
+            return false;
+        auto* widget = static_cast<QWidget*>(o);
+        Window* w = widget->parentWidget() ? fromWidget(widget->parentWidget()->window()) : nullptr;
+        if (!w || !w->canvasInStore || widget->parentWidget() != w->surface) return false;
+        dropPatches(w, widget);
+        if (t != QEvent::Hide && widget->isVisible()) {
+            if (canvasStillInStore(w))
+                takePatch(w, widget);
+            else
+                takeCanvasOutOfStore(w);
+        }
+        return false;
+    }
+};
+PatchWatch& patchWatch() {
+    static auto* watch = new PatchWatch;
+    return *watch;
+}
+
+// Where the board lies in its window's buffer now, or nothing (at null).
+struct StorePlace {
+    uchar* at = nullptr;
+    QSize pixels;
+    qsizetype bytesPerLine = 0;
+    qreal ratio = 1;
+    QImage::Format format = QImage::Format_RGB32;
+    Window::StoreKey key;
+};
+
+// The buffer the toolkit paints a window into now, and its image. A buffer made anew has either
+// another size or another window (the toolkit makes one with each window it makes).
+Window::StoreKey storeKeyOf(const QWidget* top, const QImage** image = nullptr) {
+    Window::StoreKey key;
+    QBackingStore* store = top->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return key;
+    const auto* i = static_cast<const QImage*>(device);
+    key.store = store;
+    key.window = top->internalWinId();
+    key.bits = i->constBits();
+    key.pixels = i->size();
+    if (image) *image = i;
+    return key;
+}
+
+// Formats in which an opaque pixel is the same word as in the canvas's own (under X the toolkit
+// keeps premultiplied pixels): the board's pixels go between them as they are.
+bool opaqueWordsAlike(QImage::Format f) {
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+StorePlace storePlace(const Window* w) {
+    StorePlace place;
+    const QWidget* surface = w->surface.data();
+    if (keepCanvasesApart || !movedWidgetsRepainted || w->kind != WindowKind::Main || !surface ||
+        surface->isWindow() || !plainWidgetsOn(surface))
+        return place;
+    const QWidget* top = surface->window();
+    const QImage* image = nullptr;
+    const Window::StoreKey key = storeKeyOf(top, &image);
+    // A buffer not yet of its window's size is made anew at the next paint.
+    if (!image || static_cast<const QBackingStore*>(key.store)->size() != top->size()) return place;
+    const qreal ratio = surface->devicePixelRatioF();
+    if (!opaqueWordsAlike(image->format()) || image->devicePixelRatio() != ratio ||
+        ratio != std::floor(ratio))
+        return place;
+    const int r = static_cast<int>(ratio);
+    const QRect area(surface->mapTo(top, QPoint()) * r, surface->size() * r);
+    if (area.isEmpty() || !image->rect().contains(area)) return place;
+    place.at = const_cast<uchar*>(image->constBits()) + area.top() * image->bytesPerLine() +
+               area.left() * qsizetype(sizeof(QRgb));
+    place.pixels = area.size();
+    place.bytesPerLine = image->bytesPerLine();
+    place.ratio = ratio;
+    place.format = image->format();
+    place.key = key;
+    return place;
+}
+
+// Whether the canvas is the board's part of its window's buffer now.
+bool canvasStillInStore(const Window* w) {
+    if (!w->canvasInStore || w->canvas.isNull()) return false;
+    const StorePlace place = storePlace(w);
+    return place.at && place.at == w->canvas.constBits() && place.key == w->storeKey &&
+           place.pixels == w->canvas.size() && place.bytesPerLine == w->canvas.bytesPerLine() &&
+           place.ratio == w->canvas.devicePixelRatio();
+}
+
+// Gives the canvas pixels of its own again: a copy of the buffer's while that is still the
+// image the canvas was made over (the board moved or changed size, the window is about to be
+// given a buffer of a new size, a widget is put on the board), else none (the buffer went).
+void takeCanvasOutOfStore(Window* w) {
+    if (!w->canvasInStore) return;
+    endGatheringPainterOn(w);
+    const bool held =
+        !w->canvas.isNull() && w->surface && storeKeyOf(w->surface->window()) == w->storeKey;
+    if (!held) w->canvasInStore = false;  // nothing is put back where the buffer went
+    dropPatches(w, nullptr);
+    w->canvasInStore = false;
+    if (!held)
+        w->canvas = QImage();
+    else if (w->canvas.format() == QImage::Format_RGB32)
+        w->canvas = w->canvas.copy();
+    else  // an image of its own, in the canvas's own format
+        w->canvas = w->canvas.convertToFormat(QImage::Format_RGB32);
+}
+
+// Puts the canvas into the board's part of its window's buffer and makes it an image over it;
+// false when the buffer does not take it as it is.
+bool moveCanvasIntoStore(Window* w) {
+    const StorePlace place = storePlace(w);
+    if (!place.at || w->canvas.size() != place.pixels ||
+        w->canvas.devicePixelRatio() != place.ratio || w->canvas.format() != QImage::Format_RGB32)
+        return false;
+    endGatheringPainterOn(w);
+    dropPatches(w, nullptr);
+    // The widgets shown on the board keep their pixels in the buffer; the board's beneath them
+    // go to their patches.
+    QRegion board(QRect(QPoint(), w->surface->size()));
+    for (QObject* o : w->surface->children()) {
+        auto* widget = static_cast<QWidget*>(o);
+        if (!o->isWidgetType() || !widget->isVisible()) continue;
+        takePatch(w, widget);
+        board -= widget->geometry();
+    }
+    QImage view(place.at, place.pixels.width(), place.pixels.height(), place.bytesPerLine,
+                place.format);
+    view.setDevicePixelRatio(place.ratio);
+    for (const QRect& r : board) {
+        const QRect d = devicePixels(r, place.ratio) & view.rect();
+        copyPixels(w->canvas, d.topLeft(), view, d.topLeft(), d.size());
+    }
+    w->canvas = view;
+    w->canvasInStore = true;
+    w->storeKey = place.key;
+    return true;
+}
+
+// A canvas whose place in the buffer moved is taken out of it while the buffer still holds it.
+void keepCanvasThroughChange(QWidget* widget) {
+    Window* w = fromWidget(widget->window());
+    if (w && w->canvasInStore && !canvasStillInStore(w)) takeCanvasOutOfStore(w);
+}
+
 // Sizes the canvas to its window, keeping what it holds; makes it when there is none. The canvas
 // has the pixels of the screen the window is on, so what is drawn on it at a pixel ratio of 2 is
 // drawn at twice the size rather than enlarged.
 void makeCanvas(Window* w) {
+    bool lost = false;
+    if (w->canvasInStore) {
+        if (canvasStillInStore(w)) return;
+        takeCanvasOutOfStore(w);
+        // The buffer went with the board's pixels: the window is painted again.
+        lost = w->canvas.isNull();
+    }
     const QSize size = w->surface->size().expandedTo(QSize(1, 1));
     const qreal ratio = w->surface->devicePixelRatioF();
     if (w->canvas.deviceIndependentSize().toSize() == size && w->canvas.devicePixelRatio() == ratio)
@@ -54,6 +345,7 @@ void makeCanvas(Window* w) {
         p.drawImage(0, 0, w->canvas);
     }
     w->canvas = next;
+    if (lost) postPaint(w);
 }
 
 // The canvas of a top-level window or of the window that holds a control, sized to its client.
@@ -182,6 +474,13 @@ Color fromQColor(const QColor& c) {
 // ---------------------------------------------------------------------------------------------
 // The canvas and its paints
 
+// A board that moves in its window (a menu bar of another height) takes its canvas out of the
+// buffer at its move: the toolkit's own way moves the board's pixels in the buffer first.
+void preferRepaintedMoves() {
+    if (!qEnvironmentVariableIsSet("QT_NO_FAST_MOVE")) qputenv("QT_NO_FAST_MOVE", "1");
+    movedWidgetsRepainted = qEnvironmentVariableIntValue("QT_NO_FAST_MOVE") != 0;
+}
+
 // A canvas made already follows its window's size.
 void syncCanvasSize(Window* w) {
     if (!w || !w->surface || w->canvas.isNull()) return;
@@ -200,11 +499,48 @@ void notePaintOnScreen(Window* w, const QWidget* widget) {
 void Surface::paintEvent(QPaintEvent* e) {
     Window* w = fromWidget(window());
     QPainter p(this);
-    if (w && !w->canvas.isNull())
-        p.drawImage(0, 0, w->canvas);
-    else if (w)
+    if (w && w->canvasInStore) makeCanvas(w);  // the buffer may have been made anew
+    // Painted into the window's buffer (not grabbed into a picture, say): a canvas there is
+    // there already, one of its own goes there.
+    QPaintEngine* engine = p.paintEngine();
+    QBackingStore* store = window()->backingStore();
+    const bool intoStore = w && engine && store && engine->paintDevice() == store->paintDevice();
+    if (w && !w->canvas.isNull()) {
+        if (!intoStore || !(w->canvasInStore || moveCanvasIntoStore(w))) {
+            p.drawImage(0, 0, w->canvas);
+        } else {
+            // The widgets painted next paint over the board's own pixels.
+            for (const QRect& r : e->region()) exchangePatches(w, r, true);
+        }
+    } else if (w) {
         p.fillRect(e->rect(), w->background);
+    }
     notePaintOnScreen(w, this);
+}
+
+void Surface::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    keepCanvasThroughChange(this);
+}
+
+void Surface::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    keepCanvasThroughChange(this);
+}
+
+void Surface::childEvent(QChildEvent* e) {
+    if (e->added() && e->child()->isWidgetType()) {
+        e->child()->installEventFilter(&patchWatch());
+    } else if (e->removed()) {
+        Window* w = fromWidget(window());
+        if (w) dropPatches(w, e->child());  // being destroyed, maybe: only its address
+    }
+    QWidget::childEvent(e);
+}
+
+void MainFrame::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    keepCanvasThroughChange(this);
 }
 
 void MainFrame::showEvent(QShowEvent* e) {
@@ -386,11 +722,13 @@ int bitmapHeight(BitmapHandle b) {
 void drawBitmap(WindowHandle h, int x, int y, BitmapHandle b) {
     Window* w = drawTarget(h);
     if (!w || !liveBitmap(b)) return;
+    const QRect box(QPoint(x, y), b->size);
     {
+        BoardArea area(w, box);
         CanvasPainter p(w);
         p->drawImage(x, y, bitmapImage(b));
     }
-    show(w, QRect(QPoint(x, y), b->size));
+    show(w, box);
 }
 
 namespace {
@@ -458,7 +796,8 @@ const QImage& textBoxPicture(Window* w, const QRect& box, const char* text,
     slot->fontName = style.fontName ? style.fontName : "";
     slot->style.fontName = nullptr;
     slot->font = font;
-    QImage picture(qCeil(box.width() * ratio), qCeil(box.height() * ratio), w->canvas.format());
+    // In the canvas's own format wherever the canvas lies (see opaqueWordsAlike).
+    QImage picture(qCeil(box.width() * ratio), qCeil(box.height() * ratio), QImage::Format_RGB32);
     picture.setDevicePixelRatio(ratio);
     {
         QPainter p(&picture);
@@ -471,6 +810,7 @@ const QImage& textBoxPicture(Window* w, const QRect& box, const char* text,
 }  // namespace
 
 void forgetTextBoxes(Window* w) {
+    dropPatches(w, nullptr);
     std::erase_if(textBoxes(), [w](const TextBox& b) { return b.window == w; });
 }
 
@@ -483,17 +823,26 @@ void drawText(WindowHandle h, const char* text, const Rect& r, const TextStyle& 
     const qreal ratio = w->canvas.devicePixelRatio();
     const bool selfContained =
         (style.flags & TEXT_OPAQUE) && !(style.flags & TEXT_NOCLIP) && ratio == std::floor(ratio);
+    // Text that is not clipped may reach past its box (a margin for the overhang of a glyph); on
+    // a board in the buffer, all of where it may reach is drawn over the board and repainted.
+    QRect reach = box;
     if (selfContained && box.width() > 0 && box.height() > 0) {
         const QImage& picture = textBoxPicture(w, box, text, style);
+        BoardArea area(w, box);
         CanvasPainter p(w);
         p->drawImage(box.topLeft(), picture);
     } else {
+        if ((style.flags & TEXT_NOCLIP) && w->canvasInStore)
+            reach |= QFontMetrics(styleFont(w, style))
+                         .boundingRect(box, textFlags(style.flags), fromText(text))
+                         .adjusted(-4, -4, 4, 4);
+        BoardArea area(w, reach);
         CanvasPainter p(w);
         if (p.shared()) p->save();
         drawTextOn(*p, w, box, fromText(text), style, &painted);
         if (p.shared()) p->restore();
     }
-    show(w, (style.flags & TEXT_NOCLIP) ? painted.united(box) : box);
+    show(w, (style.flags & TEXT_NOCLIP) ? painted.united(reach) : box);
 }
 
 Rect measureText(WindowHandle h, const char* text, const TextStyle& style) {
@@ -516,6 +865,7 @@ void drawFrame(WindowHandle h, const Rect& r, Color c) {
     const QRect box = toQRect(r);
     if (box.width() <= 0 || box.height() <= 0) return;
     {
+        BoardArea area(w, box);
         CanvasPainter p(w);
         const QColor color = toQColor(c);
         p->fillRect(QRect(box.left(), box.top(), box.width(), 1), color);
@@ -532,6 +882,7 @@ void fillRect(WindowHandle h, const Rect& r, Color c) {
     const QRect box = toQRect(r);
     if (box.width() <= 0 || box.height() <= 0) return;
     {
+        BoardArea area(w, box);
         CanvasPainter p(w);
         p->fillRect(box, toQColor(c));
     }
@@ -546,6 +897,7 @@ void drawIcon(WindowHandle h, int x, int y, const char* iconName) {
     if (icon.isNull()) return;
     const QRect box(x, y, 32, 32);
     {
+        BoardArea area(w, box);
         CanvasPainter p(w);
         if (p.shared()) p->save();
         p->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -639,6 +991,16 @@ bool testDrawnWithoutFallbacks(WindowHandle h, const char* text, const TextStyle
     return (f.styleStrategy() & QFont::NoFontMerging) != 0;
 }
 
+// The canvas at a point; beneath a widget on a board in the buffer, its patch.
+static Color canvasPixel(const Window* w, int x, int y) {
+    auto found = allPatches().find(w);
+    if (w->canvasInStore && found != allPatches().end())
+        for (const Patch& patch : found->second)
+            if (patch.rect.contains(x, y))
+                return logicalPixel(patch.board, x - patch.rect.left(), y - patch.rect.top());
+    return logicalPixel(w->canvas, x, y);
+}
+
 int testScreenPaints(WindowHandle h) {
     Window* w = topOf(live(h));
     return w ? w->screenPaints : 0;
@@ -654,7 +1016,48 @@ Color testPixel(WindowHandle h, int x, int y) {
     syncCanvasSize(w);
     if (w->canvas.isNull())
         return w->surface && w->surface->rect().contains(x, y) ? fromQColor(w->background) : 0;
-    return logicalPixel(w->canvas, x, y);
+    return canvasPixel(w, x, y);
+}
+
+void testKeepBoardApart(bool on) {
+    keepCanvasesApart = on;
+}
+
+bool testBoardInStore(WindowHandle h) {
+    Window* w = topOf(live(h));
+    return w && canvasStillInStore(w);
+}
+
+size_t testCanvasOwnBytes(WindowHandle h) {
+    Window* w = topOf(live(h));
+    return w && !w->canvasInStore ? static_cast<size_t>(w->canvas.sizeInBytes()) : 0;
+}
+
+std::vector<Color> testCanvasPixels(WindowHandle h) {
+    std::vector<Color> colors;
+    Window* w = topOf(live(h));
+    if (!w || !w->surface) return colors;
+    syncCanvasSize(w);
+    for (int y = 0; y < w->surface->height(); ++y)
+        for (int x = 0; x < w->surface->width(); ++x)
+            colors.push_back(w->canvas.isNull() ? fromQColor(w->background) : canvasPixel(w, x, y));
+    return colors;
+}
+
+std::vector<Color> testStoredPixels(WindowHandle h) {
+    std::vector<Color> colors;
+    Window* w = topOf(live(h));
+    if (!w || !w->surface) return colors;
+    const QWidget* top = w->surface->window();
+    QBackingStore* store = top->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return colors;
+    const auto* image = static_cast<const QImage*>(device);
+    const QPoint origin = w->surface->mapTo(top, QPoint());
+    for (int y = 0; y < w->surface->height(); ++y)
+        for (int x = 0; x < w->surface->width(); ++x)
+            colors.push_back(logicalPixel(*image, origin.x() + x, origin.y() + y));
+    return colors;
 }
 
 }  // namespace plat

@@ -300,6 +300,7 @@ int init(int argc, char** argv) {
     // bar, whose look-up on the session bus would also cost the start-up a bus connection.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     preferSocketWindowUploads();
+    preferRepaintedMoves();
     // Reading the font configuration and its caches is the longest single step before the first
     // window can be laid out; it runs beside the toolkit's own start (the display connection,
     // the platform plugin) instead of after it, and is done before anything measures a text.

@@ -34,6 +34,16 @@ struct Window {
     QPointer<QWidget> widget;   // the top-level widget, or the control itself
     QPointer<QWidget> surface;  // where drawing shows: the main window's board or the dialog
     QImage canvas;              // persistent picture of the client area
+    // The main window's canvas is, once painted onto the window, an image over the board's part
+    // of the toolkit's buffer of the window rather than a copy of it (drawing.cpp); which buffer.
+    bool canvasInStore = false;
+    struct StoreKey {
+        const void* store = nullptr;  // the toolkit's buffer, of the window
+        WId window = 0;
+        const uchar* bits = nullptr;  // and its image
+        QSize pixels;
+        bool operator==(const StoreKey&) const = default;
+    } storeKey;
     QColor background;
     QFont defaultFont;
     WindowProc proc = nullptr;
@@ -81,10 +91,17 @@ const QImage& bitmapImage(Bitmap* b);
 // The drawing surface of the main window (paint in drawing.cpp, mouse in handles.cpp).
 class Surface : public QWidget {
 public:
-    explicit Surface(QWidget* parent) : QWidget(parent) {}
+    // It paints every pixel of itself: the toolkit paints nothing beneath it, so the board's
+    // part of the window's buffer holds only what the board drew there.
+    explicit Surface(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // A board that moves, changes size or gets a widget of its own takes its canvas out of the
+    // window's buffer before the toolkit changes that buffer or paints over it (drawing.cpp).
+    void moveEvent(QMoveEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void childEvent(QChildEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     // The board shows no focus of its own: gaining or losing it repaints nothing (the toolkit's
     // own handling would repaint and upload the whole board each time the window is activated).
@@ -101,7 +118,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;  // handles.cpp
+    void resizeEvent(QResizeEvent* e) override;  // drawing.cpp, as the board's
+    void changeEvent(QEvent* e) override;        // handles.cpp
 };
 
 // A dialog built from a template; it is its own drawing surface. Its handlers live with their
@@ -373,9 +391,14 @@ extern int colorRequestDepth;
 QColor toQColor(Color c);
 Color fromQColor(const QColor& c);
 void syncCanvasSize(Window* w);
+// What init does before the toolkit starts: a widget that moves in its window is repainted there
+// rather than having its pixels moved along in the window's buffer (QT_NO_FAST_MOVE, unless the
+// process chose already). The board is drawn into that buffer only so.
+void preferRepaintedMoves();
 void postPaint(Window* w);
 bool isLiveBitmap(BitmapHandle b);  // false for null and for freed handles
-// A window going takes the pictures of its text boxes with it.
+// A window going takes the pictures of its text boxes, and of its board beneath its widgets,
+// with it.
 void forgetTextBoxes(Window* w);
 // An embedded picture ("BITMAP" or "ICON") as an image of its own, copied from the program's
 // data, or a null image when there is none or it is malformed.
