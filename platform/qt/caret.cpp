@@ -56,7 +56,6 @@ void takeOverCaretBlink() {
     // A caret the toolkit blinks has its whole box laid out and painted again at each blink. Its
     // carets now stay shown, and the edit boxes hide theirs in turn through the style.
     QApplication::setCursorFlashTime(0);
-    if (caretFlashMs >= 2) qApp->installEventFilter(new PlaceWatch(qApp));
 }
 
 bool paintingHiddenCaret() {
@@ -119,6 +118,13 @@ void ColorEdit::updateBlinking() {
     const bool blink = caretFlashMs >= 2 && hasFocus() && isEnabled() && !isReadOnly() &&
                        isVisible() && isActiveWindow();
     if (blink) {
+        // The widgets' places are watched from the first caret that blinks on: the many events
+        // of the start-up before it pass one filter fewer.
+        static const bool watching = [] {
+            qApp->installEventFilter(new PlaceWatch(qApp));
+            return true;
+        }();
+        (void)watching;
         // In the window timers' wake-ups: the half period divides half a second, so its ticks
         // fall on the game's 125 ms heartbeat.
         if (!blinkTimer_)
