@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <QtMath>
 #include <cstring>
+#include <vector>
 
 #include "platform/qt/private.h"
 
@@ -17,6 +18,36 @@ namespace {
 
 int caretFlashMs = 0;                 // a whole blink, shown and hidden; below 2 none
 const ColorEdit* painting = nullptr;  // the edit box the toolkit paints now
+
+// Counts the changes of any widget that may move a caret in its window or lay something over it:
+// a widget moved, resized, shown, hidden, raised or lowered, given another parent, a child or a
+// window of its own. A blink works out where its pixels lie in the window again only after one.
+unsigned placeChanges = 0;
+
+class PlaceWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+            case QEvent::ZOrderChange:
+            case QEvent::ParentChange:
+            case QEvent::ChildAdded:
+            case QEvent::ChildRemoved:
+            case QEvent::WinIdChange:
+                if (watched->isWidgetType()) ++placeChanges;
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -87,6 +118,13 @@ void ColorEdit::updateBlinking() {
     const bool blink = caretFlashMs >= 2 && hasFocus() && isEnabled() && !isReadOnly() &&
                        isVisible() && isActiveWindow();
     if (blink) {
+        // The widgets' places are watched from the first caret that blinks on: the many events
+        // of the start-up before it pass one filter fewer.
+        static const bool watching = [] {
+            qApp->installEventFilter(new PlaceWatch(qApp));
+            return true;
+        }();
+        (void)watching;
         // In the window timers' wake-ups: the half period divides half a second, so its ticks
         // fall on the game's 125 ms heartbeat.
         if (!blinkTimer_)
@@ -107,8 +145,13 @@ void ColorEdit::updateBlinking() {
 
 bool ColorEdit::event(QEvent* e) {
     // Whatever reaches the box may change how it looks (keys, the mouse, the focus, a new
-    // palette, font or size, the window's activation): the pictures are taken again.
+    // palette, font or size, the window's activation): the pictures are taken again. So does a
+    // paint other than a blink's (paintFromPictures): the toolkit asks for one wherever it
+    // changes something the box shows without an event of its own (its alignment, frame,
+    // placeholder), so a blink need not compare the whole look of the box.
     if (e->type() != QEvent::Paint) picturesValid_ = false;
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+        colorsApplied_ = false;
     const bool handled = QLineEdit::event(e);
     switch (e->type()) {
         case QEvent::FocusIn:
@@ -131,7 +174,7 @@ bool ColorEdit::event(QEvent* e) {
 QRect ColorEdit::blink() {
     caretOff_ = !caretOff_;
     applyColors();  // the dialog may answer other colours than when the pictures were taken
-    tookPictures_ = !picturesValid_ || !(picturesLook_ == lookNow());
+    tookPictures_ = !picturesValid_;
     if (tookPictures_) takePictures();
     // The two pictures differ only where the caret is, as it was when they were taken.
     blinkArea_ = picturesCaret_;
@@ -149,7 +192,8 @@ QRect ColorEdit::blink() {
 
 // Where the blink's area lies in the window's pixels, when nothing but the box shows there: no
 // widget above the box or above one of the widgets it lies in covers it, none of those clips it,
-// has a window of its own or an effect. An empty rectangle otherwise.
+// has a window of its own or an effect. An empty rectangle otherwise. (Nothing in the program
+// gives a widget an effect, which would change none of the places the blinks watch.)
 QRect ColorEdit::blinkAreaInWindow() const {
     const QWidget* top = window();
     QRect area = blinkArea_;
@@ -179,27 +223,28 @@ QRect ColorEdit::blinkAreaInWindow() const {
 // shows them: the toolkit's repaint of those few pixels would paint the dialog and every widget
 // beneath the box there first, then the box, each with a painter of its own. Only where the box
 // paints every one of those pixels itself (they are opaque in its picture) and the store holds
-// plain 32-bit pixels at the widgets' own scale; else the toolkit repaints them.
+// plain 32-bit pixels at the widgets' own scale; else the toolkit repaints them. The caret's
+// pixels, their place in the window and its region are worked out once, when the pictures are
+// taken or a widget has changed place since: a blink wakes the program from a sleep with little
+// of what it reads still in the processor's caches, and each cold read costs about as much as a
+// hundred instructions.
 bool ColorEdit::writeBlinkToStore() {
-    if (blinkArea_.isEmpty() || !picturesValid_) return false;
+    const std::vector<QRgb>& pixels = caretPixels_[caretOff_ ? 1 : 0];
+    if (blinkArea_.isEmpty() || !picturesValid_ || pixels.empty()) return false;
     QWidget* top = window();
     QBackingStore* store = top->backingStore();
     QWindow* handle = top->windowHandle();
     // A store let go (stores.cpp) is made again by a paint of the whole window.
     if (!store || !handle || !handle->isExposed() || storeGone(top)) return false;
-    const QRect area = blinkAreaInWindow();
-    if (area.isEmpty()) return false;
-    const QImage& picture = pictures_[caretOff_ ? 1 : 0];
-    if (picture.devicePixelRatio() != 1 ||
-        picture.format() != QImage::Format_ARGB32_Premultiplied ||
-        !picture.rect().contains(blinkArea_))
-        return false;
-    for (int y = blinkArea_.top(); y <= blinkArea_.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = blinkArea_.left(); x <= blinkArea_.right(); ++x)
-            if (qAlpha(line[x]) != 255) return false;
+    if (!caretPlaceKnown_ || caretPlaceChanges_ != placeChanges) {
+        caretInWindow_ = blinkAreaInWindow();
+        caretRegion_ = QRegion(caretInWindow_);
+        caretPlaceChanges_ = placeChanges;
+        caretPlaceKnown_ = true;
     }
-    store->beginPaint(QRegion(area));
+    const QRect& area = caretInWindow_;
+    if (area.isEmpty()) return false;
+    store->beginPaint(caretRegion_);
     QPaintDevice* device = store->paintDevice();
     auto* image =
         device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
@@ -208,14 +253,16 @@ bool ColorEdit::writeBlinkToStore() {
         image && image->devicePixelRatio() == 1 && image->rect().contains(area) &&
         (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
          image->format() == QImage::Format_ARGB32_Premultiplied);
-    if (plain)
-        for (int y = 0; y < area.height(); ++y)
-            std::memcpy(reinterpret_cast<QRgb*>(image->scanLine(area.top() + y)) + area.left(),
-                        reinterpret_cast<const QRgb*>(picture.constScanLine(blinkArea_.top() + y)) +
-                            blinkArea_.left(),
-                        static_cast<size_t>(area.width()) * sizeof(QRgb));
+    if (plain) {
+        const size_t rowBytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
+        const qsizetype stride = image->bytesPerLine();
+        uchar* to = image->bits() + area.top() * stride + area.left() * qsizetype(sizeof(QRgb));
+        const QRgb* from = pixels.data();
+        for (int y = 0; y < area.height(); ++y, to += stride, from += area.width())
+            std::memcpy(to, from, rowBytes);
+    }
     store->endPaint();
-    if (plain) store->flush(QRegion(area), handle, QPoint());
+    if (plain) store->flush(caretRegion_, handle, QPoint());
     return plain;
 }
 
@@ -237,6 +284,30 @@ void ColorEdit::takePictures() {
     // After drawing: the box scrolls its text as it paints.
     picturesCaret_ = cursorRect() & rect();
     picturesValid_ = true;
+    caretPlaceKnown_ = false;
+    // A blink writes the caret's pixels into the window only where the box paints every one of
+    // them itself (they are opaque in both pictures) and the pictures are plain 32-bit pixels at
+    // the widgets' own scale; else the toolkit repaints them.
+    for (std::vector<QRgb>& pixels : caretPixels_) pixels.clear();
+    const QRect& r = picturesCaret_;
+    for (const QImage& picture : pictures_)
+        if (r.isEmpty() || picture.devicePixelRatio() != 1 ||
+            picture.format() != QImage::Format_ARGB32_Premultiplied || !picture.rect().contains(r))
+            return;
+    for (int hidden = 0; hidden < 2; ++hidden) {
+        std::vector<QRgb>& pixels = caretPixels_[hidden];
+        pixels.reserve(static_cast<size_t>(r.width()) * static_cast<size_t>(r.height()));
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(pictures_[hidden].constScanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (qAlpha(line[x]) != 255) {
+                    for (std::vector<QRgb>& p : caretPixels_) p = std::vector<QRgb>();
+                    return;
+                }
+                pixels.push_back(line[x]);
+            }
+        }
+    }
 }
 
 // A paint that only the last blink asked for, of a box unchanged since its pictures were taken,

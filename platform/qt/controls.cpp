@@ -93,9 +93,13 @@ void ColorEdit::paintEvent(QPaintEvent* e) {
     paintBox(e);
 }
 
+// The dialog is asked at every paint and blink; the palette is made and compared only when its
+// answer differs from the one the box's palette was last set from (a blink asks twice a second).
 void ColorEdit::applyColors() {
     Color text = 0, background = 0;
-    if (askControlColors(this, text, background)) {
+    const bool handled = askControlColors(this, text, background);
+    if (sameColorsAsApplied(handled, text, background)) return;
+    if (handled) {
         QPalette p = normalPalette;
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             p.setColor(group, QPalette::Text, toQColor(text));
@@ -105,6 +109,16 @@ void ColorEdit::applyColors() {
     } else {
         applyPalette(this, normalPalette);
     }
+    // After the palette's change event, which forgets the answer applied before.
+    colorsApplied_ = true;
+    colorsHandled_ = handled;
+    appliedText_ = text;
+    appliedBackground_ = background;
+}
+
+bool ColorEdit::sameColorsAsApplied(bool handled, Color text, Color background) const {
+    return colorsApplied_ && handled == colorsHandled_ &&
+           (!handled || (text == appliedText_ && background == appliedBackground_));
 }
 
 // The pixels an edit box paints over whatever lies beneath it: its panel fills all of it with

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMargins>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <map>
 #include <string>
@@ -194,6 +195,7 @@ private:
     bool paintFromPictures(QPaintEvent* e);
     QRect blinkAreaInWindow() const;
     bool writeBlinkToStore();
+    bool sameColorsAsApplied(bool handled, Color text, Color background) const;
 
     unsigned blinkTimer_ = 0;  // on the window timers' wake-ups
     bool caretOff_ = false;    // the blink's phase
@@ -207,6 +209,17 @@ private:
     Look picturesLook_;
     QRect picturesCaret_;  // where the caret is in them
     QImage pictures_[2];   // caret shown, caret hidden
+    // The caret's pixels of each picture, row after row, when the box paints all of them.
+    std::vector<QRgb> caretPixels_[2];
+    // Where the caret's pixels lie in the window (empty where a blink cannot write them there),
+    // as worked out when the widgets of the windows had last changed place or stacking.
+    QRect caretInWindow_;
+    QRegion caretRegion_;
+    unsigned caretPlaceChanges_ = 0;
+    bool caretPlaceKnown_ = false;
+    // The colours the dialog answered when the box's palette was last set from them.
+    bool colorsApplied_ = false, colorsHandled_ = false;
+    Color appliedText_ = 0, appliedBackground_ = 0;
 };
 // The toolkit blinks no caret; the edit boxes blink theirs at the rate the desktop set for it
 // (none when it set none). Called by init once the toolkit runs.

@@ -2,6 +2,10 @@
 // while nothing about it changes, and what a blink shows is always the box as it is now.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPalette>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -286,4 +290,129 @@ TEST_F(CaretTest, ABlinkLeavesTheWindowAsItPaints) {
         destroyWindow(d);
         processPendingMessages();
     }
+}
+
+namespace {
+
+// Box 61 with its caret after a short text; label 63 over that text and the caret, hidden, and
+// label 64 below the box.
+const ControlTemplate kAroundControls[] = {
+    {61, ControlKind::Edit, "Anna", 4, 4, 80, 12, BORDER | TABSTOP | AUTO_HSCROLL},
+    {63, ControlKind::Static, "over", 4, 4, 60, 12, HIDDEN},
+    {64, ControlKind::Static, "below", 4, 24, 30, 12, 0},
+};
+const DialogTemplate kAroundDlg = {"Caret", "",         "MS Sans Serif", 8, 0, 0, 100,
+                                   40,      DS_VISIBLE, kAroundControls, 3};
+
+}  // namespace
+
+// A blink works out again where the caret lies in the window and what covers it after any widget
+// has changed place, shown or hidden, even one that tells the box nothing: covered, the caret is
+// repainted by the toolkit with the cover on top; uncovered again, it goes straight to the window.
+TEST_F(CaretTest, ABlinkFollowsTheWidgetsAroundTheBox) {
+    struct Case {
+        const char* change;
+        bool coveredBefore;
+        std::function<void(WindowHandle d)> apply;
+        bool coveredAfter;
+    } cases[] = {
+        {"a label shown over the caret", false,
+         [](WindowHandle d) { showWindow(dialogItem(d, 63), SHOW_NORMAL); }, true},
+        {"a label moved over the caret", false,
+         [](WindowHandle d) { moveWindow(dialogItem(d, 64), 0, 0, 400, 200, true); }, true},
+        {"the label over the caret hidden", true,
+         [](WindowHandle d) { showWindow(dialogItem(d, 63), SHOW_HIDE); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        WindowHandle d = createDialog(kAroundDlg, nullptr, CaretDlgProc);
+        ASSERT_NE(d, nullptr);
+        if (c.coveredBefore) showWindow(dialogItem(d, 63), SHOW_NORMAL);
+        testActivateAsWindowManager(d);
+        WindowHandle e = dialogItem(d, 61);
+        setFocus(e);
+        processPendingMessages(20);
+        for (int i = 0; i < 2; ++i) {
+            const CaretBlink b = testBlinkCaret(e);
+            ASSERT_FALSE(b.stored.empty());
+            EXPECT_EQ(b.direct, !c.coveredBefore) << "blink " << i << " before the change";
+            EXPECT_EQ(b.stored, b.window) << "blink " << i << " before the change";
+        }
+        c.apply(d);
+        for (int processed = 0; processed < 2; ++processed) {
+            // The change reaching the blink before the loop painted it, and after.
+            if (processed) processPendingMessages(10);
+            for (int i = 0; i < 2; ++i) {
+                const CaretBlink b = testBlinkCaret(e);
+                EXPECT_EQ(b.direct, !c.coveredAfter)
+                    << "processed " << processed << ", blink " << i;
+                EXPECT_EQ(b.stored, b.window) << "processed " << processed << ", blink " << i;
+            }
+        }
+        destroyWindow(d);
+        processPendingMessages();
+    }
+}
+
+// A change the toolkit makes to the box without any event for it (it only asks for the box to be
+// painted again) shows at the next blink once painted: the pictures are taken again, and the
+// blink's pixels are the box's as it paints now. The same for a palette someone else set: the
+// box paints with the colours its dialog answers.
+TEST_F(CaretTest, APaintOfTheBoxMakesTheNextBlinkTakeItsPicturesAgain) {
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(box, nullptr);
+    struct Case {
+        const char* change;
+        const char* text;
+        std::function<void()> apply, undo;
+    } cases[] = {
+        {"aligned right", "Anna", [box] { box->setAlignment(Qt::AlignRight); },
+         [box] { box->setAlignment(Qt::AlignLeft); }},
+        {"without its frame", "Anna", [box] { box->setFrame(false); },
+         [box] { box->setFrame(true); }},
+        {"a placeholder shown", "", [box] { box->setPlaceholderText("Name"); },
+         [box] { box->setPlaceholderText(QString()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        setItemText(dlg, 61, c.text);
+        processPendingMessages(10);
+        testBlinkCaret(edit);
+        const CaretBlink before = testBlinkCaret(edit);
+        EXPECT_FALSE(before.tookPictures);
+        c.apply();
+        processPendingMessages(10);
+        for (int i = 0; i < 2; ++i) {
+            const CaretBlink b = testBlinkCaret(edit);
+            EXPECT_EQ(b.tookPictures, i == 0) << "blink " << i;
+            // Where the caret lies by the box's frame, the toolkit paints it.
+            EXPECT_EQ(b.direct ? b.stored : b.painted, b.fresh) << "blink " << i;
+            EXPECT_EQ(b.stored, b.window) << "blink " << i;
+            EXPECT_NE(b.fresh, before.fresh) << "blink " << i << ": the change shows";
+        }
+        c.undo();
+    }
+
+    const Color yellow = rgb(255, 255, 0), red = rgb(255, 0, 0);
+    answeredBackground = yellow;
+    setItemText(dlg, 61, "Anna");
+    processPendingMessages(10);
+    testBlinkCaret(edit);
+    QPalette other = box->palette();
+    other.setColor(QPalette::Base, Qt::red);
+    box->setPalette(other);
+    processPendingMessages(10);
+    const CaretBlink b = testBlinkCaret(edit);
+    EXPECT_EQ(std::count(b.fresh.begin(), b.fresh.end(), red), 0);
+    EXPECT_GT(std::count(b.fresh.begin(), b.fresh.end(), yellow), 0);
+    EXPECT_EQ(b.stored, b.fresh);
+    // The dialog answers another background: the box takes it.
+    const Color cyan = rgb(0, 255, 255);
+    answeredBackground = cyan;
+    testBlinkCaret(edit);
+    processPendingMessages(10);
+    const CaretBlink after = testBlinkCaret(edit);
+    EXPECT_EQ(std::count(after.fresh.begin(), after.fresh.end(), yellow), 0);
+    EXPECT_GT(std::count(after.fresh.begin(), after.fresh.end(), cyan), 0);
+    EXPECT_EQ(after.stored, after.fresh);
 }
