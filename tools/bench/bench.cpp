@@ -480,9 +480,19 @@ double xStartupMs(MapWatch& watch, const QString& program, const QStringList& ar
                   const QProcessEnvironment& env) {
     watch.drain();
     QProcess p;
-    p.setProcessEnvironment(env);
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
+    // With QUORVANE_STARTUP_TRACE=1 in the bench's environment the program's start-up trace
+    // shows on the bench's standard error, its times counted from the same moment as the
+    // bench's, to the microsecond rather than in the system's 10 ms ticks.
+    QProcessEnvironment e = env;
+    if (e.value("QUORVANE_STARTUP_TRACE") == QLatin1String("1"))
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        p.setStandardErrorFile(QProcess::nullDevice());
+    const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    e.insert("QUORVANE_STARTUP_ORIGIN_NS", QString::number(static_cast<qlonglong>(wall.count())));
+    p.setProcessEnvironment(e);
     const auto t0 = Clock::now();
     p.start(program, args);
     if (!p.waitForStarted(5000)) return -1;
