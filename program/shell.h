@@ -51,4 +51,11 @@ extern void (*computerTickFn)();
 int envFlag(const char* name);  // 1 when the variable is set to "1"
 // With QUORVANE_STARTUP_TRACE=1, prints to standard error the milliseconds since the process
 // started and since the previous step, once a start-up step is done; otherwise does nothing.
+// The process's start is QUORVANE_STARTUP_ORIGIN_NS when that is set (see StartupAgeMs).
 void StartupTrace(const char* step);
+// The milliseconds since the process started, for the start-up trace. The system keeps a
+// process's start time in 10 ms ticks only, so whoever starts the program may give its wall
+// clock time at the start in nanoseconds since 1970 (origin, as `date +%s%N` prints it); when
+// that is a plain decimal number at most nowMs and less than an hour before it, the age counts
+// from it, otherwise it is processAgeMs.
+double StartupAgeMs(const char* origin, double nowMs, double processAgeMs);

@@ -26,11 +26,27 @@ int envFlag(const char* name) {
     return (v && std::strcmp(v, "1") == 0) ? 1 : 0;
 }
 
+double StartupAgeMs(const char* origin, double nowMs, double processAgeMs) {
+    if (!origin || !*origin || std::strlen(origin) > 19) return processAgeMs;
+    unsigned long long ns = 0;
+    for (const char* c = origin; *c; ++c) {
+        if (*c < '0' || *c > '9') return processAgeMs;
+        ns = ns * 10 + static_cast<unsigned>(*c - '0');
+    }
+    const double age = nowMs - static_cast<double>(ns) / 1e6;
+    return age >= 0 && age < 3600.0 * 1000.0 ? age : processAgeMs;
+}
+
 void StartupTrace(const char* step) {
     static const int on = envFlag("QUORVANE_STARTUP_TRACE");
     if (!on) return;
     // The process's age is asked once; the steps after it are timed by the steady clock.
-    static const double atFirst = plat::processAgeMs();
+    static const double atFirst =
+        StartupAgeMs(std::getenv("QUORVANE_STARTUP_ORIGIN_NS"),
+                     std::chrono::duration<double, std::milli>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count(),
+                     plat::processAgeMs());
     static const auto first = std::chrono::steady_clock::now();
     static double last = 0;
     const double now =

@@ -435,4 +435,41 @@ TEST(ExpertChoice, MenuItemAndSettingRoundTrip) {
     mainWindow = nullptr;
     initGameRecords();
 }
+
+// The start-up trace's age counts from the start time its starter gave, when that is a plain
+// number of nanoseconds in the hour up to now, and from the system's record otherwise.
+TEST(StartupAgeTest, CountsFromAGivenStartOnlyWhenItIsPlausible) {
+    const double now = 1767225600000.0;  // milliseconds since 1970
+    const double early = 1000.0;         // a clock a second after 1970: short counts are plausible
+    const double fromSystem = 12.0;
+    struct Case {
+        const char* origin;
+        double now, age;
+    } cases[] = {
+        {"1767225599987500000", now, 12.5},  // 12.5 ms before now
+        {"1767225600000000000", now, 0.0},   // now itself
+        {"987500000", early, 12.5},
+        {"1767222000001000000", now, 3599999.0},   // a millisecond under an hour before
+        {"1767222000000000000", now, fromSystem},  // an hour before: not this start
+        {"1767225600001000000", now, fromSystem},  // a millisecond after now
+        {"1767225600000001000", now, fromSystem},  // a microsecond after now
+        {"0", now, fromSystem},
+        {nullptr, now, fromSystem},
+        {"", now, fromSystem},
+        {"-1767225599987500000", now, fromSystem},
+        {"+987500000", early, fromSystem},
+        {"-987500000", early, fromSystem},
+        {"987500000 ", early, fromSystem},
+        {"987500000x", early, fromSystem},
+        {" 987500000", early, fromSystem},
+        {"987.5", early, fromSystem},
+        {"1767225599987500000 ", now, fromSystem},
+        {"17672255999875000000", now, fromSystem},  // too long for the count
+        {"99999999999999999999999", now, fromSystem},
+        {"abc", now, fromSystem},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(StartupAgeMs(c.origin, c.now, fromSystem), c.age, 1e-3)
+            << (c.origin ? c.origin : "(unset)");
+}
 }  // namespace

@@ -480,9 +480,19 @@ double xStartupMs(MapWatch& watch, const QString& program, const QStringList& ar
                   const QProcessEnvironment& env) {
     watch.drain();
     QProcess p;
-    p.setProcessEnvironment(env);
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
+    // With QUORVANE_STARTUP_TRACE=1 in the bench's environment the program's start-up trace
+    // shows on the bench's standard error, its times counted from the same moment as the
+    // bench's, to the microsecond rather than in the system's 10 ms ticks.
+    QProcessEnvironment e = env;
+    if (e.value("QUORVANE_STARTUP_TRACE") == QLatin1String("1"))
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        p.setStandardErrorFile(QProcess::nullDevice());
+    const auto wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    e.insert("QUORVANE_STARTUP_ORIGIN_NS", QString::number(static_cast<qlonglong>(wall.count())));
+    p.setProcessEnvironment(e);
     const auto t0 = Clock::now();
     p.start(program, args);
     if (!p.waitForStarted(5000)) return -1;
@@ -568,9 +578,9 @@ void printIdle(const XIdle& idle) {
         idle.mainPreemptedPerSecond, idle.after.threads, threadList(idle.after).c_str());
 }
 
-// With startupOnly, only the start-up; other, when given, is a second build of the program timed
-// in the same interleaved runs (a build before a change, say).
-void xBenchmarks(int runs, int idleMs, bool game, bool startupOnly, const QString& other) {
+// With startupOnly, only the start-up; others are further builds of the program timed in the same
+// interleaved runs (a build before a change, say).
+void xBenchmarks(int runs, int idleMs, bool game, bool startupOnly, const QStringList& others) {
     QTemporaryDir root(QDir::tempPath() + "/qd-bench-x-XXXXXX");
     if (!root.isValid()) {
         std::printf("under X: skipped (no temporary directory)\n");
@@ -594,15 +604,21 @@ void xBenchmarks(int runs, int idleMs, bool game, bool startupOnly, const QStrin
 #ifdef QD_BENCH_XCB
     MapWatch watch;
     if (watch.open(x)) {
-        std::vector<double> ours, base, others;
-        // Interleaved, so that a change in the machine's load reaches both alike.
-        for (int i = 0; i < runs; ++i) {
-            base.push_back(xStartupMs(watch, minwin, {}, env(true)));
-            ours.push_back(xStartupMs(watch, program, {}, env(true)));
-            if (!other.isEmpty()) others.push_back(xStartupMs(watch, other, {}, env(true)));
-        }
+        // The minimal window, the program, then the other builds; each run starts one place
+        // further along that list, so that each takes each place in a run as often (the first of
+        // a run follows the last of the one before) and a change in the machine's load reaches
+        // all alike.
+        QStringList programs{minwin, program};
+        programs += others;
+        std::vector<std::vector<double>> times(static_cast<size_t>(programs.size()));
+        for (int i = 0; i < runs; ++i)
+            for (qsizetype k = 0; k < programs.size(); ++k) {
+                const qsizetype j = (i + k) % programs.size();
+                times[static_cast<size_t>(j)].push_back(
+                    xStartupMs(watch, programs[j], {}, env(true)));
+            }
         watch.close();
-        const double mOurs = median(ours), mBase = median(base);
+        const double mBase = median(times[0]), mOurs = median(times[1]);
         std::printf(
             "start-up under X (Xvfb %s), exec to the first map of the main window, fresh "
             "home each run, median of %d interleaved runs:\n",
@@ -611,9 +627,9 @@ void xBenchmarks(int runs, int idleMs, bool game, bool startupOnly, const QStrin
             "  quorvane %.1f ms, minimal Qt window %.1f ms, ratio %.2f (target: at most "
             "1.15)\n",
             mOurs, mBase, mBase > 0 ? mOurs / mBase : -1.0);
-        if (!other.isEmpty()) {
-            const double mOther = median(others);
-            std::printf("  %s %.1f ms, ratio %.2f\n", qPrintable(other), mOther,
+        for (qsizetype j = 2; j < programs.size(); ++j) {
+            const double mOther = median(times[static_cast<size_t>(j)]);
+            std::printf("  %s %.1f ms, ratio %.2f\n", qPrintable(programs[j]), mOther,
                         mBase > 0 ? mOther / mBase : -1.0);
         }
     } else {
@@ -738,6 +754,7 @@ const char kUsage[] =
     "  --no-x-game  under X, leave out the game driven by xgame.sh (needs xdotool)\n"
     "  --x-startup [RUNS]  only the start-up under X, RUNS interleaved runs (10)\n"
     "  --also PROGRAM      time another build of the program in the same start-up runs\n"
+    "                      (may be given more than once)\n"
     "  --help       print this and exit\n"
     "\n"
     "Used by qd-bench itself for its child processes:\n"
@@ -750,7 +767,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure shows as soon as it is measured
     bool quick = false, underX = true, xGame = true, startupOnly = false;
     int startupRuns = 10;
-    QString other;
+    QStringList others;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kUsage, stdout);
@@ -776,7 +793,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "qd-bench: --also needs a program\n%s", kUsage);
                 return 2;
             }
-            other = QString::fromLocal8Bit(argv[++i]);
+            others += QString::fromLocal8Bit(argv[++i]);
         } else if (std::strcmp(argv[i], "--computer-game") == 0 ||
                    std::strcmp(argv[i], "--network-idle") == 0) {
             if (i + 1 < argc && argv[i + 1][0] != '-') ++i;  // taken below, with the child mode
@@ -794,7 +811,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication app(argc, argv);
     if (startupOnly) {
-        xBenchmarks(startupRuns, 0, false, true, other);
+        xBenchmarks(startupRuns, 0, false, true, others);
         std::fflush(stdout);
         std::_Exit(0);
     }
@@ -850,7 +867,7 @@ int main(int argc, char** argv) {
     std::printf("  DrawBoard called directly, every drawing shown at once: %.1f us\n",
                 field(game, "DRAWBOARD_US"));
     // The quick run (the CI smoke test) stays offscreen and short.
-    if (underX && !quick) xBenchmarks(10, 30000, xGame, false, other);
+    if (underX && !quick) xBenchmarks(10, 30000, xGame, false, others);
 
     for (int i = 0; i < runs; ++i) QFile::remove(freshSettings(i));
     QFile::remove(freshSettings(100));
